@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Builds vantor and roomsim, starts a simulated controller, then starts vantor with the
+# simulator's port in its port list. The simulator stops when vantor exits.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+./scripts/ensure_packages.sh
+
+jobs=$(nproc 2>/dev/null || echo 2)
+echo "[run] building"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j "$jobs" --target vantor roomsim
+
+sim_pid=""
+cleanup() { [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null || true; }
+trap cleanup EXIT
+
+echo "[run] starting the simulated controller"
+./build/sim/roomsim "$@" &
+sim_pid=$!
+sleep 0.5
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  echo "[run] no display found; starting vantor under a virtual X server (xvfb-run)"
+  xvfb-run -a ./build/vantor/app/vantor
+else
+  echo "[run] starting vantor"
+  ./build/vantor/app/vantor
+fi
