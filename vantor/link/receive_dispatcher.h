@@ -4,9 +4,11 @@
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 // Cuts each burst from the controller into frames and packets and hands each to the handlers
@@ -15,9 +17,13 @@
 class ReceiveDispatcher {
 public:
     using Handler = std::function<void(const QByteArray& record)>;
+    using LogSink = std::function<void(const QString& line)>;
+    using Clock = std::function<qint64()>;
+
+    ReceiveDispatcher();
 
     // Handlers of one route run in the order they were added. The handler is dropped when
-    // `context` is destroyed, so pages and tests can come and go.
+    // `context` is destroyed, so pages and tests can come and go; a null context never expires.
     void addHandler(ReceiveRoute route, QObject* context, Handler handler);
 
     // The controller's RDM state decides how frames are cut; read at the start of each pass.
@@ -25,18 +31,36 @@ public:
     bool rdmMode() const { return rdmMode_; }
     // While the main window closes, bursts are ignored.
     void setClosing(bool closing) { closing_ = closing; }
+    bool closing() const { return closing_; }
 
     // One pass over one burst.
     void dispatch(const QByteArray& burst);
 
+    // Where "Received: %d" and caught handler failures go (the text log). Default: nowhere.
+    void setLogSink(LogSink sink) { log_ = std::move(sink); }
+    // Monotonic milliseconds for the rate limit of the receive log line.
+    void setClock(Clock clock) { clock_ = std::move(clock); }
+    // Told of every non-empty burst before it is cut (the link's last receive time).
+    void setReceiveObserver(std::function<void(int byteCount)> observer) { onReceive_ = std::move(observer); }
+
+    // The receive log line is written at most once in this many ms.
+    static constexpr qint64 kReceiveLogIntervalMs = 50000;
+
 private:
     struct Registration {
         QPointer<QObject> context;
+        bool bound;
         Handler handler;
+        bool expired() const { return bound && context.isNull(); }
     };
     void deliver(ReceiveRoute route, const char* frame, int available, int copySize);
+    void logReceived(int byteCount);
 
     std::array<std::vector<Registration>, static_cast<size_t>(ReceiveRoute::Count)> handlers_;
     bool rdmMode_ = false;
     bool closing_ = false;
+    LogSink log_;
+    Clock clock_;
+    std::function<void(int)> onReceive_;
+    std::optional<qint64> lastReceiveLogMs_;
 };

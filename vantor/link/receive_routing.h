@@ -1,0 +1,45 @@
+#pragma once
+#include "vantor/link/receive_route.h"
+
+#include <cstdint>
+#include <optional>
+
+// The pure half of the receive dispatcher: how the bytes at the read position of a burst are
+// recognised, how many of them one rule takes, and where they go.
+namespace receive_routing {
+
+// Bytes of a burst from the read position on. Reading past the burst gives 0: a short frame
+// is judged by the bytes it has, never by what an earlier burst left in a buffer.
+struct BurstBytes {
+    const std::uint8_t* data;
+    int available;
+    std::uint8_t at(int index) const { return index >= 0 && index < available ? data[index] : 0; }
+};
+
+// Record size handed to routes that have no record of their own: the frame's bytes, padded to
+// at least this many so the header and the first payload bytes can always be read.
+inline constexpr int kMinimumRecordSize = 20;
+
+struct Destination {
+    ReceiveRoute route;
+    int recordSize;  // 0: the frame's own bytes (at least kMinimumRecordSize)
+};
+
+struct Cut {
+    int length = 0;                          // bytes taken from the burst
+    bool stop = false;                       // end the pass, discard the rest
+    std::optional<Destination> destination;  // none: consumed and ignored
+};
+
+// Applies the first matching rule of the mode to the bytes at the read position. Needs
+// `bytes.available >= 5`.
+Cut cut(const BurstBytes& bytes, bool rdmMode);
+
+// Where an FD frame goes in each mode; none when it is skipped.
+std::optional<Destination> routeReply(const BurstBytes& frame);
+std::optional<Destination> routeRdmReply(const BurstBytes& frame);
+
+// Smallest burst remainder worth looking at.
+inline constexpr int kMinimumCut = 5;
+
+}  // namespace receive_routing

@@ -1,0 +1,86 @@
+#include "vantor/link/transmit_queue.h"
+
+TransmitQueue::Item TransmitQueue::frame(const QByteArray& bytes, int delayAfterMs, const QByteArray& supersedeKey)
+{
+    Item item;
+    item.kind = Kind::Frame;
+    item.bytes = bytes;
+    item.delayAfterMs = delayAfterMs > 0 ? delayAfterMs : 0;
+    item.supersedeKey = supersedeKey;
+    return item;
+}
+
+TransmitQueue::Item TransmitQueue::open(const QString& portName, quint32 baudRate)
+{
+    Item item;
+    item.kind = Kind::Open;
+    item.portName = portName;
+    item.baudRate = baudRate;
+    return item;
+}
+
+TransmitQueue::Item TransmitQueue::close()
+{
+    Item item;
+    item.kind = Kind::Close;
+    return item;
+}
+
+TransmitQueue::Item TransmitQueue::setBaudRate(quint32 baudRate)
+{
+    Item item;
+    item.kind = Kind::SetBaudRate;
+    item.baudRate = baudRate;
+    return item;
+}
+
+TransmitQueue::Item TransmitQueue::clearInput()
+{
+    Item item;
+    item.kind = Kind::ClearInput;
+    return item;
+}
+
+void TransmitQueue::push(Item item)
+{
+    if (item.kind == Kind::Frame && !item.supersedeKey.isEmpty()) {
+        for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
+            if (it->kind != Kind::Frame && it->kind != Kind::ClearInput)
+                break;
+            if (it->kind == Kind::Frame && it->supersedeKey == item.supersedeKey) {
+                *it = std::move(item);
+                return;
+            }
+        }
+    }
+    items_.push_back(std::move(item));
+}
+
+std::optional<TransmitQueue::Item> TransmitQueue::takeDue(qint64 nowMs)
+{
+    if (items_.empty() || msUntilDue(nowMs) > 0)
+        return std::nullopt;
+    Item item = std::move(items_.front());
+    items_.pop_front();
+    return item;
+}
+
+qint64 TransmitQueue::msUntilDue(qint64 nowMs) const
+{
+    if (items_.empty() || !paced(items_.front().kind))
+        return 0;
+    return readyAtMs_ > nowMs ? readyAtMs_ - nowMs : 0;
+}
+
+void TransmitQueue::holdFor(qint64 nowMs, qint64 holdMs)
+{
+    readyAtMs_ = nowMs + (holdMs > 0 ? holdMs : 0);
+}
+
+qint64 lineTimeMs(int byteCount, quint32 baudRate)
+{
+    if (baudRate == 0 || byteCount <= 0)
+        return 0;
+    const qint64 bits = qint64(byteCount) * 10;
+    return (bits * 1000 + baudRate - 1) / baudRate;
+}
