@@ -1,0 +1,50 @@
+#include "vantor/app/command_rules.h"
+
+#include "vantor/app/command_ids.h"
+
+namespace command_rules {
+
+bool isPageCommand(int commandId)
+{
+    using namespace command_id;
+    switch (commandId) {
+    case kLightScene:
+    case kSoundControl:
+    case kAirConditionerProgram:
+    case kCentralControlProgram:
+    case kGlobalSetting:
+    case kEffectLightProgram:
+    case kLightLibrarySetting:
+    case kBackupRestore:
+        return true;
+    default:
+        return false;
+    }
+}
+
+CommandState stateOf(int commandId, const ViewState& view)
+{
+    using namespace command_id;
+    if (commandId == kLightLibrarySetting)
+        return {true, view.visiblePageCommand == commandId};
+    if (isPageCommand(commandId))
+        return {!view.busy, view.visiblePageCommand == commandId};
+    switch (commandId) {
+    case kPortCombo:
+    case kDeviceModel:
+    case kAbout:
+        return {true, false};
+    case kConnect:
+        return {!view.busy, view.connected};
+    case kDisconnect:
+        return {!view.busy, !view.connected};
+    case kRestartDevices:
+        return {!view.busy, false};
+    default:
+        // No handler anywhere (IP address box, simulation mode, network setting, the two
+        // unnamed buttons): shown disabled.
+        return {false, false};
+    }
+}
+
+}  // namespace command_rules

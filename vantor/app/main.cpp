@@ -1,0 +1,15 @@
+#include "vantor/app/vantor_app.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("vantor"));
+    CVantorApp vantor;
+    if (!vantor.initInstance())
+        return 1;
+    const int result = QApplication::exec();
+    vantor.exitInstance();
+    return result;
+}

@@ -1,0 +1,116 @@
+#include "vantor/app/main_frame.h"
+
+#include "vantor/app/application_look.h"
+#include "vantor/app/command_ids.h"
+#include "vantor/app/dlg_about_kelvo.h"
+#include "vantor/app/program_icon.h"
+#include "vantor/app/ribbon_bar.h"
+#include "vantor/app/vantor_view.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSettings>
+#include <QStatusBar>
+
+namespace {
+
+struct PageButton {
+    int commandId;
+    const char* text;
+    QRgb tile;
+};
+
+// Ribbon order of the page buttons (the view creates the pages in another order).
+constexpr PageButton kPageButtons[] = {
+    {command_id::kLightScene, "场景配置", qRgb(232, 136, 36)},
+    {command_id::kLightLibrarySetting, "灯库配置", qRgb(70, 130, 200)},
+    {command_id::kEffectLightProgram, "效果灯编程", qRgb(170, 90, 190)},
+    {command_id::kSoundControl, "声控编程", qRgb(210, 70, 90)},
+    {command_id::kAirConditionerProgram, "空调设置", qRgb(40, 160, 190)},
+    {command_id::kCentralControlProgram, "中控设置", qRgb(90, 150, 80)},
+    {command_id::kGlobalSetting, "全局设置", qRgb(110, 120, 140)},
+    {command_id::kBackupRestore, "备份还原", qRgb(200, 150, 40)},
+};
+
+}  // namespace
+
+QString CMainFrame::caption()
+{
+    return QStringLiteral("vantor V1.1");
+}
+
+CMainFrame::CMainFrame(QSettings& settings, QWidget* parent) : QMainWindow(parent), settings_(settings)
+{
+    application_look::apply(application_look::storedLook(settings_));
+    setWindowTitle(caption());
+    setWindowIcon(programIcon());
+
+    ribbon_ = new RibbonBar(this);
+    setMenuWidget(ribbon_);
+    view_ = new CVantorView(this);
+    setCentralWidget(view_);
+    statusBar();
+    buildRibbon();
+
+    view_->attachConnectionControls(ribbon_->comboBox(command_id::kPortCombo),
+                                    ribbon_->editBox(command_id::kDeviceModel));
+    connect(ribbon_, &RibbonBar::commandTriggered, this, &CMainFrame::onCommand);
+    connect(view_, &CVantorView::stateChanged, ribbon_, &RibbonBar::refreshStates);
+    ribbon_->setStateSource([this](int commandId) { return view_->commandState(commandId); });
+}
+
+void CMainFrame::buildRibbon()
+{
+    using namespace command_id;
+    RibbonCategory* programming = ribbon_->addCategory(QStringLiteral("灯光编程"));
+    RibbonPanel* pages = programming->addPanel(QStringLiteral("编程"));
+    for (const PageButton& button : kPageButtons) {
+        const QString text = QString::fromUtf8(button.text);
+        pages->addLargeButton(button.commandId, text, captionTileIcon(text, QColor::fromRgb(button.tile), 32));
+    }
+
+    RibbonPanel* connection = programming->addPanel(QStringLiteral("设备连接"));
+    connection->addComboBox(kIpAddressCombo, QStringLiteral("IP地址:"), 108, true);
+    connection->addComboBox(kPortCombo, QStringLiteral("端   口:"), 108, false);
+    connection->addSmallButton(kConnect, QStringLiteral("连  接"));
+    connection->addEditBox(kDeviceModel, QStringLiteral("设备型号:"), 70);
+    connection->addSmallButton(kDisconnect, QStringLiteral("断  开"));
+    connection->addSmallButton(kSimulationMode, QStringLiteral("模拟模式"));
+    connection->addSmallButton(kNetworkSetting, QStringLiteral("网络配置"));
+    connection->addSmallButton(kRestartDevices, QStringLiteral("重启设备"));
+    connection->addSmallButton(kUnnamedButton1, QString());
+    connection->addSmallButton(kUnnamedButton2, QString());
+
+    RibbonCategory* about = ribbon_->addCategory(QStringLiteral("关于"));
+    about->addPanel(QStringLiteral("关于"))
+        ->addLargeButton(kAbout, QStringLiteral("关于"), captionTileIcon(QStringLiteral("i"), QColor(70, 130, 200), 32));
+}
+
+void CMainFrame::onCommand(int commandId)
+{
+    if (commandId == command_id::kAbout) {
+        showAbout();
+        return;
+    }
+    view_->handleCommand(commandId);
+}
+
+void CMainFrame::showAbout()
+{
+    CDlgAboutKelvo about(this);
+    about.exec();
+}
+
+void CMainFrame::selectApplicationLook(int lookId)
+{
+    application_look::apply(lookId);
+    application_look::storeLook(settings_, lookId);
+    update();
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    view_->beginShutdown();
+    event->accept();
+}

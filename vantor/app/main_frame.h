@@ -1,0 +1,34 @@
+#pragma once
+#include <QMainWindow>
+
+class CVantorView;
+class QSettings;
+class RibbonBar;
+
+// The main window: the ribbon above the view, a status bar below.
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+public:
+    static QString caption();
+
+    // `settings` holds the framework state (the visual look); it must outlive the frame.
+    explicit CMainFrame(QSettings& settings, QWidget* parent = nullptr);
+
+    RibbonBar* ribbon() const { return ribbon_; }
+    CVantorView* view() const { return view_; }
+
+    // Selects a visual look (205 to 219), applies it and stores it.
+    void selectApplicationLook(int lookId);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildRibbon();
+    void onCommand(int commandId);
+    void showAbout();
+
+    QSettings& settings_;
+    RibbonBar* ribbon_;
+    CVantorView* view_;
+};

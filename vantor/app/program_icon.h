@@ -1,0 +1,10 @@
+#pragma once
+#include <QColor>
+#include <QIcon>
+#include <QString>
+
+// The program's own icon, drawn rather than shipped.
+QIcon programIcon();
+
+// A ribbon image: a rounded tile in `color` with the first character of `caption`.
+QIcon captionTileIcon(const QString& caption, const QColor& color, int size);

@@ -1,0 +1,182 @@
+#include "vantor/app/vantor_view.h"
+
+#include "vantor/app/command_ids.h"
+#include "vantor/app/dlg_base.h"
+#include "vantor/app/text_log.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QTimer>
+
+CVantorView::CVantorView(QWidget* parent) : QScrollArea(parent), watchdog_(new QTimer(this))
+{
+    setObjectName(QStringLiteral("vantorView"));
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+    auto* host = new QWidget(this);
+    auto* layout = new QGridLayout(host);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    for (const PageEntry& entry : pageTable()) {
+        CDlgBase* page = createPage(entry.id, host);
+        // Pages are children of the view, never windows of their own.
+        page->setWindowFlags(Qt::Widget);
+        page->setAccessibleName(QString::fromUtf8(entry.caption));
+        layout->addWidget(page, 0, 0);
+        page->hide();
+        pages_[static_cast<size_t>(entry.id)] = page;
+    }
+    setWidget(host);
+    page(PageId::LightScene)->show();
+    visiblePageCommand_ = command_id::kLightScene;
+
+    watchdog_->setInterval(kWatchdogPeriodMs);
+    connect(watchdog_, &QTimer::timeout, this, &CVantorView::watchdogTick);
+}
+
+CDlgBase* CVantorView::page(PageId id) const
+{
+    return pages_[static_cast<size_t>(id)];
+}
+
+bool CVantorView::showPage(int commandId)
+{
+    const PageEntry* entry = pageForCommand(commandId);
+    if (!entry)
+        return false;
+    CDlgBase* shown = page(entry->id);
+    for (CDlgBase* other : pages_) {
+        if (other != shown)
+            other->hide();
+    }
+    shown->show();
+    visiblePageCommand_ = commandId;
+    emit stateChanged();
+    shown->onShownByRibbon();
+    emit pageShown(commandId);
+    return true;
+}
+
+command_rules::ViewState CVantorView::viewState() const
+{
+    return {busy_, connected_, visiblePageCommand_};
+}
+
+command_rules::CommandState CVantorView::commandState(int commandId) const
+{
+    return command_rules::stateOf(commandId, viewState());
+}
+
+bool CVantorView::handleCommand(int commandId)
+{
+    // The ribbon never sends a disabled command; a late click is dropped all the same.
+    if (!commandState(commandId).enabled)
+        return false;
+    if (showPage(commandId))
+        return true;
+    switch (commandId) {
+    case command_id::kConnect:
+        emit connectRequested();
+        return true;
+    case command_id::kDisconnect:
+        emit disconnectRequested();
+        return true;
+    case command_id::kRestartDevices:
+        emit restartRequested();
+        return true;
+    case command_id::kPortCombo:
+        return true;  // the selection is read when connecting
+    default:
+        return false;
+    }
+}
+
+void CVantorView::attachConnectionControls(QComboBox* portCombo, QLineEdit* modelName)
+{
+    portCombo_ = portCombo;
+    modelName_ = modelName;
+}
+
+QStringList CVantorView::portNames() const
+{
+    QStringList names;
+    if (portCombo_) {
+        for (int i = 0; i < portCombo_->count(); ++i)
+            names.append(portCombo_->itemText(i));
+    }
+    return names;
+}
+
+void CVantorView::setPortNames(const QStringList& ports)
+{
+    if (!portCombo_)
+        return;
+    const QString previous = portCombo_->currentText();
+    portCombo_->clear();
+    portCombo_->addItems(ports);
+    const int kept = portCombo_->findText(previous);
+    portCombo_->setCurrentIndex(kept >= 0 ? kept : (ports.isEmpty() ? -1 : 0));
+}
+
+QString CVantorView::currentPort() const
+{
+    return portCombo_ ? portCombo_->currentText() : QString();
+}
+
+void CVantorView::setCurrentPort(const QString& port)
+{
+    if (!portCombo_)
+        return;
+    const int index = portCombo_->findText(port);
+    if (index >= 0)
+        portCombo_->setCurrentIndex(index);
+}
+
+void CVantorView::setModelName(const QString& name)
+{
+    if (modelName_)
+        modelName_->setText(name);
+}
+
+QString CVantorView::modelName() const
+{
+    return modelName_ ? modelName_->text() : QString();
+}
+
+void CVantorView::setConnected(bool connected)
+{
+    if (connected_ == connected)
+        return;
+    connected_ = connected;
+    emit stateChanged();
+}
+
+void CVantorView::setBusy(bool busy)
+{
+    if (busy_ == busy)
+        return;
+    busy_ = busy;
+    emit stateChanged();
+}
+
+void CVantorView::initialUpdate(const QStringList& ports, const QString& programFolder)
+{
+    setPortNames(ports);
+    if (portCombo_ && portCombo_->count() > 0)
+        portCombo_->setCurrentIndex(0);
+    watchdog_->start();
+    TextLog& log = TextLog::instance();
+    log.setTimeStamps(true);
+    log.open(programFolder);
+}
+
+void CVantorView::beginShutdown()
+{
+    if (closing_)
+        return;
+    closing_ = true;
+    watchdog_->stop();
+    emit closingStarted();
+    emit farewellRequested();
+}

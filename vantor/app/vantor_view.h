@@ -1,0 +1,86 @@
+#pragma once
+#include "vantor/app/command_rules.h"
+#include "vantor/app/page_table.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScrollArea>
+#include <QStringList>
+
+#include <array>
+
+class CDlgBase;
+class QTimer;
+
+// Hosts the eight editor pages (created once, exactly one visible) and is the link-facing
+// surface of the main window: the ribbon's connection commands come out as signals, and the
+// link's state (connected, busy in RDM mode, model name, ports) comes in through setters.
+class CVantorView : public QScrollArea {
+    Q_OBJECT
+public:
+    static constexpr int kWatchdogPeriodMs = 30000;
+
+    explicit CVantorView(QWidget* parent = nullptr);
+
+    CDlgBase* page(PageId id) const;
+    // The command of the visible page.
+    int visiblePageCommand() const { return visiblePageCommand_; }
+    // Shows the page of a page command and hides the seven others. False for other commands.
+    bool showPage(int commandId);
+
+    // Runs a ribbon command handled by the view. False when the view has no handler for it.
+    bool handleCommand(int commandId);
+    command_rules::ViewState viewState() const;
+    command_rules::CommandState commandState(int commandId) const;
+
+    // The ribbon's port box and model-name box, which the view fills.
+    void attachConnectionControls(QComboBox* portCombo, QLineEdit* modelName);
+    QComboBox* portCombo() const { return portCombo_; }
+    QStringList portNames() const;
+    void setPortNames(const QStringList& ports);
+    QString currentPort() const;
+    void setCurrentPort(const QString& port);
+    void setModelName(const QString& name);
+    QString modelName() const;
+
+    bool isConnected() const { return connected_; }
+    void setConnected(bool connected);
+    // The controller is in RDM mode: everything but the library page and the port box waits.
+    bool isBusy() const { return busy_; }
+    void setBusy(bool busy);
+    bool isClosing() const { return closing_; }
+
+    // First update after the window exists: lists the ports, selects the first, starts the
+    // watchdog timer and opens the text log below `programFolder`.
+    void initialUpdate(const QStringList& ports, const QString& programFolder);
+
+    // Main window closing: marks the view closing first (the dispatcher drops further input),
+    // then asks for the farewell, whether or not a port is open.
+    void beginShutdown();
+
+signals:
+    // "连  接", "断  开", "重启设备": the link carries them out.
+    void connectRequested();
+    void disconnectRequested();
+    void restartRequested();
+    // Emitted in this order by beginShutdown().
+    void closingStarted();
+    void farewellRequested();
+    // Every 30 s once the view is up: the link checks its reader.
+    void watchdogTick();
+    // A page became visible (after its own onShownByRibbon()).
+    void pageShown(int commandId);
+    // Something that enables or checks ribbon items changed.
+    void stateChanged();
+
+private:
+    std::array<CDlgBase*, kPageCount> pages_{};
+    int visiblePageCommand_ = 0;
+    bool connected_ = false;
+    bool busy_ = false;
+    bool closing_ = false;
+    QPointer<QComboBox> portCombo_;
+    QPointer<QLineEdit> modelName_;
+    QTimer* watchdog_;
+};
