@@ -1,0 +1,171 @@
+#include "sim/app/options.h"
+
+#include <QCommandLineParser>
+
+namespace roomsim {
+
+namespace {
+
+bool parseNumber(const QString& text, long long& value)
+{
+    bool ok = false;
+    value = text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) ? text.mid(2).toLongLong(&ok, 16)
+                                                                         : text.toLongLong(&ok, 10);
+    return ok;
+}
+
+QList<QCommandLineOption> optionList()
+{
+    return {
+        {QStringLiteral("baud"), QStringLiteral("Power-up line rate, 4800 or 9600 (default 9600). With --state-dir "
+                                                "the rate stored by the PC is used unless this is given."),
+         QStringLiteral("rate")},
+        {QStringLiteral("model"), QStringLiteral("Model code reported on connection, 0xB3 to 0xBB (default 0xB3)."),
+         QStringLiteral("code")},
+        {QStringLiteral("fast"), QStringLiteral("Send answers at once instead of pacing them at 10 bits a byte.")},
+        {QStringLiteral("state-dir"), QStringLiteral("Keep the controller's files, configuration and tables in this "
+                                                     "folder: loaded at start, saved on change and at exit."),
+         QStringLiteral("folder")},
+        {QStringLiteral("guard"), QStringLiteral("Guard value of format, end of dimming and farewell, 8 hex digits "
+                                                 "(default: the shared protocol constant)."),
+         QStringLiteral("hex")},
+        {QStringLiteral("drop"), QStringLiteral("Drop answer N, or a share of answers (\"10%\"). Repeatable."),
+         QStringLiteral("N|P%")},
+        {QStringLiteral("corrupt"), QStringLiteral("Corrupt (flip one byte of) answer N or a share of answers. "
+                                                   "Repeatable."),
+         QStringLiteral("N|P%")},
+        {QStringLiteral("corrupt-offset"), QStringLiteral("Byte that --corrupt flips (default: the middle)."),
+         QStringLiteral("n")},
+        {QStringLiteral("delay"), QStringLiteral("Hold answer N, or a share of answers, for MS milliseconds. "
+                                                 "Repeatable."),
+         QStringLiteral("N:MS|P%:MS")},
+        {QStringLiteral("seed"), QStringLiteral("Seed for the shares of --drop, --corrupt and --delay (default 1)."),
+         QStringLiteral("n")},
+        {QStringLiteral("silent"), QStringLiteral("Start silent: ignore everything the PC sends.")},
+        {QStringLiteral("idle-reset"), QStringLiteral("Go back to the power-up rate after MS milliseconds without "
+                                                      "input (default 0: never)."),
+         QStringLiteral("ms")},
+        {QStringLiteral("no-announce"), QStringLiteral("Do not list the port for vantor in the runtime folder.")},
+        {QStringLiteral("link"), QStringLiteral("Also create this symbolic link to the terminal (removed at exit)."),
+         QStringLiteral("path")},
+        {QStringLiteral("interactive"), QStringLiteral("Read commands from standard input (type \"help\").")},
+        {QStringLiteral("verbose"), QStringLiteral("Log every frame received and sent on standard error.")},
+        {{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help.")},
+    };
+}
+
+void setup(QCommandLineParser& parser)
+{
+    parser.setApplicationDescription(QStringLiteral(
+        "Simulated room controller. Serves a pseudo-terminal that vantor opens as a serial port and prints its\n"
+        "path on standard output. While running it is listed in vantor's port list (a link in the per-user\n"
+        "runtime folder), removed again on exit, SIGINT or SIGTERM."));
+    parser.addOptions(optionList());
+}
+
+}  // namespace
+
+QString helpText()
+{
+    QCommandLineParser parser;
+    setup(parser);
+    QString text = parser.helpText();
+    text.replace(QLatin1String("<executable_name>"), QLatin1String("roomsim"));
+    text += QStringLiteral(
+        "\nInteractive commands (with --interactive):\n"
+        "  restart                       send the restart notice and restart (back to the power-up rate)\n"
+        "  notice                        send the restart notice only\n"
+        "  key <scene> [brightness]      send a scene key report (scene 0-36, key byte 0xA0 + scene)\n"
+        "  keybyte <byte> [brightness]   send a key report with this key byte\n"
+        "  ac <unit> <mode> <fan> <room> <set> [exhaust]   send an air-conditioner status frame\n"
+        "  silent on|off                 stop or resume answering\n"
+        "  drop|corrupt <N|P%>           add a fault rule; delay <N:MS|P%:MS>; faults clear\n"
+        "  power-cycle                   back to the power-up rate, transfers in progress lost\n"
+        "  status                        print the line rate and counters\n"
+        "  quit                          stop\n");
+    return text;
+}
+
+bool parseCommandLine(const QStringList& arguments, CommandLine& result, QString& message)
+{
+    QCommandLineParser parser;
+    setup(parser);
+    if (!parser.parse(arguments)) {
+        message = parser.errorText();
+        return false;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        message = QStringLiteral("unexpected argument %1").arg(parser.positionalArguments().first());
+        return false;
+    }
+    SimulatorOptions& o = result.simulator;
+    result.help = parser.isSet(QStringLiteral("help"));
+    result.interactive = parser.isSet(QStringLiteral("interactive"));
+    long long number = 0;
+    if (parser.isSet(QStringLiteral("baud"))) {
+        if (!parseNumber(parser.value(QStringLiteral("baud")), number) || (number != 4800 && number != 9600)) {
+            message = QStringLiteral("--baud must be 4800 or 9600");
+            return false;
+        }
+        o.powerUpBaud = static_cast<int>(number);
+        o.forcePowerUpBaud = true;
+    }
+    if (parser.isSet(QStringLiteral("model"))) {
+        if (!parseNumber(parser.value(QStringLiteral("model")), number) || number < 0xB3 || number > 0xBB) {
+            message = QStringLiteral("--model must be 0xB3 to 0xBB");
+            return false;
+        }
+        o.modelCode = static_cast<std::uint8_t>(number);
+    }
+    o.fast = parser.isSet(QStringLiteral("fast"));
+    o.stateFolder = parser.value(QStringLiteral("state-dir"));
+    if (parser.isSet(QStringLiteral("guard"))) {
+        const QByteArray guard = QByteArray::fromHex(parser.value(QStringLiteral("guard")).toLatin1());
+        if (guard.size() != 4 || parser.value(QStringLiteral("guard")).size() != 8) {
+            message = QStringLiteral("--guard must be 8 hex digits");
+            return false;
+        }
+        for (int i = 0; i < 4; ++i)
+            o.guard[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(guard[i]);
+    }
+    const std::pair<const char*, FaultRule::Action> faultOptions[] = {
+        {"drop", FaultRule::Action::Drop}, {"corrupt", FaultRule::Action::Corrupt}, {"delay", FaultRule::Action::Delay}};
+    for (const auto& [name, action] : faultOptions) {
+        for (const QString& value : parser.values(QLatin1String(name))) {
+            FaultRule rule;
+            if (!FaultPlan::parseRule(action, value, rule)) {
+                message = QStringLiteral("bad --%1 value \"%2\"").arg(QLatin1String(name), value);
+                return false;
+            }
+            o.faults.rules.push_back(rule);
+        }
+    }
+    if (parser.isSet(QStringLiteral("corrupt-offset"))) {
+        if (!parseNumber(parser.value(QStringLiteral("corrupt-offset")), number) || number < 0 || number > 526) {
+            message = QStringLiteral("--corrupt-offset must be 0 to 526");
+            return false;
+        }
+        o.faults.corruptOffset = static_cast<int>(number);
+    }
+    if (parser.isSet(QStringLiteral("seed"))) {
+        if (!parseNumber(parser.value(QStringLiteral("seed")), number) || number < 0 || number > 0xFFFFFFFFLL) {
+            message = QStringLiteral("bad --seed");
+            return false;
+        }
+        o.faults.seed = static_cast<std::uint32_t>(number);
+    }
+    o.faults.silent = parser.isSet(QStringLiteral("silent"));
+    if (parser.isSet(QStringLiteral("idle-reset"))) {
+        if (!parseNumber(parser.value(QStringLiteral("idle-reset")), number) || number < 0 || number > 86400000) {
+            message = QStringLiteral("bad --idle-reset");
+            return false;
+        }
+        o.idleResetMs = static_cast<int>(number);
+    }
+    o.announce = !parser.isSet(QStringLiteral("no-announce"));
+    o.extraLink = parser.value(QStringLiteral("link"));
+    o.logTraffic = parser.isSet(QStringLiteral("verbose"));
+    return true;
+}
+
+}  // namespace roomsim

@@ -1,0 +1,18 @@
+#include "sim/module_list.h"
+
+#include "sim/protocol/config_module.h"
+#include "sim/protocol/file_module.h"
+#include "sim/protocol/system_module.h"
+#include "sim/protocol/table_module.h"
+
+namespace roomsim {
+
+void installAllModules(CommandRegistry& registry)
+{
+    installSystemModule(registry);
+    installFileModule(registry);
+    installConfigModule(registry);
+    installTableModule(registry);
+}
+
+}  // namespace roomsim
