@@ -1,0 +1,354 @@
+#include "vantor/app/command_ids.h"
+#include "vantor/app/dlg_about_kelvo.h"
+#include "vantor/app/dlg_base.h"
+#include "vantor/app/main_frame.h"
+#include "vantor/app/ribbon_bar.h"
+#include "vantor/app/text_log.h"
+#include "vantor/app/vantor_app.h"
+#include "vantor/app/vantor_view.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace command_id;
+
+namespace {
+
+const QStringList kFakePorts{QStringLiteral("/dev/ttyS0"), QStringLiteral("/tmp/roomsim-1000/roomsim-42")};
+
+struct PageCase {
+    int command;
+    const char* text;
+};
+
+// Ribbon order.
+constexpr PageCase kPageButtons[] = {
+    {kLightScene, "场景配置"},           {kLightLibrarySetting, "灯库配置"},  {kEffectLightProgram, "效果灯编程"},
+    {kSoundControl, "声控编程"},         {kAirConditionerProgram, "空调设置"}, {kCentralControlProgram, "中控设置"},
+    {kGlobalSetting, "全局设置"},         {kBackupRestore, "备份还原"},
+};
+
+QString accessibleName(QObject* object)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(object);
+    return accessible ? accessible->text(QAccessible::Name) : QString();
+}
+
+class MainWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        settings_ = std::make_unique<QSettings>(dir_.filePath(QStringLiteral("state.ini")), QSettings::IniFormat);
+        app_ = std::make_unique<CVantorApp>(settings_.get(), [] { return kFakePorts; }, dir_.path());
+        ASSERT_TRUE(app_->initInstance());
+        frame_ = app_->mainFrame();
+        ribbon_ = frame_->ribbon();
+        view_ = frame_->view();
+    }
+
+    void TearDown() override
+    {
+        if (frame_->isVisible())
+            frame_->close();
+        app_->exitInstance();
+    }
+
+    QAbstractButton* button(int command) const { return ribbon_->button(command); }
+
+    void click(int command) { QTest::mouseClick(button(command), Qt::LeftButton); }
+
+    QList<CDlgBase*> visiblePages() const
+    {
+        QList<CDlgBase*> shown;
+        for (CDlgBase* page : view_->findChildren<CDlgBase*>()) {
+            if (page->isVisible())
+                shown.append(page);
+        }
+        return shown;
+    }
+
+    QTemporaryDir dir_;
+    std::unique_ptr<QSettings> settings_;
+    std::unique_ptr<CVantorApp> app_;
+    CMainFrame* frame_ = nullptr;
+    RibbonBar* ribbon_ = nullptr;
+    CVantorView* view_ = nullptr;
+};
+
+// Text of the label that names a field; on Linux a combo box's own name is its current text.
+QString labelName(QObject* object)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(object);
+    if (!accessible)
+        return {};
+    for (const auto& [label, relation] : accessible->relations(QAccessible::Label)) {
+        Q_UNUSED(relation);
+        return label->text(QAccessible::Name);
+    }
+    return {};
+}
+
+}  // namespace
+
+TEST_F(MainWindow, CaptionIsTheProgramNameAndVersionAndIsAccessible)
+{
+    EXPECT_TRUE(frame_->windowTitle().endsWith(QStringLiteral("V1.1")));
+    EXPECT_TRUE(frame_->windowTitle().startsWith(QStringLiteral("vantor")));
+    EXPECT_EQ(accessibleName(frame_), frame_->windowTitle());
+}
+
+TEST_F(MainWindow, RibbonHasItsCategoriesAndPanels)
+{
+    ASSERT_EQ(ribbon_->tabBar()->count(), 2);
+    EXPECT_EQ(ribbon_->tabBar()->tabText(0), QStringLiteral("灯光编程"));
+    EXPECT_EQ(ribbon_->tabBar()->tabText(1), QStringLiteral("关于"));
+    const QList<RibbonCategory*> categories = ribbon_->categories();
+    ASSERT_EQ(categories.size(), 2);
+    ASSERT_EQ(categories[0]->panels().size(), 2);
+    EXPECT_EQ(categories[0]->panels()[0]->caption(), QStringLiteral("编程"));
+    EXPECT_EQ(categories[0]->panels()[1]->caption(), QStringLiteral("设备连接"));
+    ASSERT_EQ(categories[1]->panels().size(), 1);
+    EXPECT_EQ(categories[1]->panels()[0]->caption(), QStringLiteral("关于"));
+}
+
+TEST_F(MainWindow, EightPageButtonsInOrderWithTheirTextsAsAccessibleNames)
+{
+    const QList<int> ids = ribbon_->commandIds();
+    ASSERT_GE(ids.size(), 8);
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(ids[i], kPageButtons[i].command);
+        QAbstractButton* page = button(ids[i]);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->text(), QString::fromUtf8(kPageButtons[i].text));
+        EXPECT_EQ(accessibleName(page), QString::fromUtf8(kPageButtons[i].text));
+        EXPECT_TRUE(ribbon_->categories()[0]->panels()[0]->isAncestorOf(page));
+    }
+}
+
+TEST_F(MainWindow, ConnectionPanelHoldsItsItemsWithTheirTexts)
+{
+    struct Item {
+        int command;
+        const char* text;
+    };
+    const Item items[] = {
+        {kIpAddressCombo, "IP地址:"}, {kPortCombo, "端   口:"},      {kConnect, "连  接"},
+        {kDeviceModel, "设备型号:"},  {kDisconnect, "断  开"},        {kSimulationMode, "模拟模式"},
+        {kNetworkSetting, "网络配置"}, {kRestartDevices, "重启设备"}, {kUnnamedButton1, ""},
+        {kUnnamedButton2, ""},
+    };
+    RibbonPanel* panel = ribbon_->categories()[0]->panels()[1];
+    for (const Item& item : items) {
+        SCOPED_TRACE(item.command);
+        QWidget* widget = ribbon_->item(item.command);
+        ASSERT_NE(widget, nullptr);
+        EXPECT_TRUE(panel->isAncestorOf(widget));
+        if (qobject_cast<QAbstractButton*>(widget)) {
+            EXPECT_EQ(accessibleName(widget), QString::fromUtf8(item.text));
+        } else {
+            EXPECT_EQ(labelName(widget), QString::fromUtf8(item.text));
+            EXPECT_EQ(widget->accessibleName(), QString::fromUtf8(item.text));
+        }
+    }
+    EXPECT_TRUE(ribbon_->comboBox(kIpAddressCombo)->isEditable());
+    EXPECT_FALSE(ribbon_->comboBox(kPortCombo)->isEditable());
+    EXPECT_EQ(ribbon_->comboBox(kPortCombo)->width(), 108);
+    EXPECT_EQ(ribbon_->editBox(kDeviceModel)->width(), 70);
+}
+
+TEST_F(MainWindow, StartsWithTheScenePageAndThePortsListedFirstSelected)
+{
+    ASSERT_EQ(visiblePages().size(), 1);
+    EXPECT_EQ(visiblePages().first(), view_->page(PageId::LightScene));
+    EXPECT_TRUE(button(kLightScene)->isChecked());
+    EXPECT_EQ(view_->portNames(), kFakePorts);
+    EXPECT_EQ(view_->currentPort(), kFakePorts.first());
+    EXPECT_EQ(view_->findChildren<CDlgBase*>().size(), 8);
+}
+
+TEST_F(MainWindow, EachPageButtonShowsExactlyItsPageAndChecksOnlyItself)
+{
+    QList<CDlgBase*> created = view_->findChildren<CDlgBase*>();
+    // Reverse order so each click changes the page.
+    for (int i = 7; i >= 0; --i) {
+        const PageCase& c = kPageButtons[i];
+        SCOPED_TRACE(c.text);
+        click(c.command);
+        const QList<CDlgBase*> shown = visiblePages();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_EQ(shown.first()->accessibleName(), QString::fromUtf8(c.text));
+        EXPECT_EQ(view_->visiblePageCommand(), c.command);
+        for (const PageCase& other : kPageButtons)
+            EXPECT_EQ(button(other.command)->isChecked(), other.command == c.command) << other.text;
+    }
+    // Created once: the same eight pages throughout.
+    EXPECT_EQ(view_->findChildren<CDlgBase*>(), created);
+}
+
+TEST_F(MainWindow, ClickingTheVisiblePageAgainKeepsItCheckedAndShown)
+{
+    click(kLightScene);
+    EXPECT_TRUE(button(kLightScene)->isChecked());
+    ASSERT_EQ(visiblePages().size(), 1);
+    EXPECT_EQ(visiblePages().first(), view_->page(PageId::LightScene));
+}
+
+TEST_F(MainWindow, ItemsWithoutHandlersStayDisabledWhateverHappens)
+{
+    QSignalSpy triggered(ribbon_, &RibbonBar::commandTriggered);
+    const int inert[] = {kSimulationMode, kNetworkSetting, kUnnamedButton1, kUnnamedButton2};
+    for (int command : inert)
+        click(command);
+    view_->setConnected(true);
+    view_->setBusy(true);
+    view_->setBusy(false);
+    view_->setConnected(false);
+    click(kGlobalSetting);
+    for (int command : inert) {
+        EXPECT_FALSE(button(command)->isEnabled()) << command;
+        EXPECT_FALSE(button(command)->isChecked()) << command;
+    }
+    EXPECT_FALSE(ribbon_->item(kIpAddressCombo)->isEnabled());
+    ASSERT_EQ(triggered.count(), 1);
+    EXPECT_EQ(triggered.first().first().toInt(), kGlobalSetting);
+}
+
+TEST_F(MainWindow, RdmModeDisablesAllButLibraryPageAndPortBox)
+{
+    view_->setBusy(true);
+    for (const PageCase& c : kPageButtons)
+        EXPECT_EQ(button(c.command)->isEnabled(), c.command == kLightLibrarySetting) << c.text;
+    EXPECT_FALSE(button(kConnect)->isEnabled());
+    EXPECT_FALSE(button(kDisconnect)->isEnabled());
+    EXPECT_FALSE(button(kRestartDevices)->isEnabled());
+    EXPECT_TRUE(ribbon_->item(kPortCombo)->isEnabled());
+    EXPECT_TRUE(button(kAbout)->isEnabled());
+
+    QSignalSpy connects(view_, &CVantorView::connectRequested);
+    click(kBackupRestore);
+    click(kConnect);
+    EXPECT_EQ(view_->visiblePageCommand(), kLightScene);
+    EXPECT_EQ(connects.count(), 0);
+    // A late command reaching the view directly is dropped too.
+    EXPECT_FALSE(view_->handleCommand(kRestartDevices));
+
+    click(kLightLibrarySetting);
+    EXPECT_EQ(view_->visiblePageCommand(), kLightLibrarySetting);
+
+    view_->setBusy(false);
+    for (const PageCase& c : kPageButtons)
+        EXPECT_TRUE(button(c.command)->isEnabled()) << c.text;
+    EXPECT_TRUE(button(kConnect)->isEnabled());
+}
+
+TEST_F(MainWindow, ConnectionButtonsAskTheLinkAndShowTheConnectionState)
+{
+    QSignalSpy connects(view_, &CVantorView::connectRequested);
+    QSignalSpy disconnects(view_, &CVantorView::disconnectRequested);
+    QSignalSpy restarts(view_, &CVantorView::restartRequested);
+
+    EXPECT_FALSE(button(kConnect)->isChecked());
+    EXPECT_TRUE(button(kDisconnect)->isChecked());
+    click(kConnect);
+    EXPECT_EQ(connects.count(), 1);
+    // Pressing does not check it; only the link's answer does.
+    EXPECT_FALSE(button(kConnect)->isChecked());
+
+    view_->setConnected(true);
+    view_->setModelName(QStringLiteral("K-200"));
+    EXPECT_TRUE(button(kConnect)->isChecked());
+    EXPECT_FALSE(button(kDisconnect)->isChecked());
+    EXPECT_EQ(ribbon_->editBox(kDeviceModel)->text(), QStringLiteral("K-200"));
+
+    click(kRestartDevices);
+    click(kDisconnect);
+    EXPECT_EQ(restarts.count(), 1);
+    EXPECT_EQ(disconnects.count(), 1);
+}
+
+TEST_F(MainWindow, PortSelectionIsReadBack)
+{
+    view_->setCurrentPort(kFakePorts.last());
+    EXPECT_EQ(view_->currentPort(), kFakePorts.last());
+    view_->setPortNames({QStringLiteral("/dev/ttyUSB0"), kFakePorts.last()});
+    EXPECT_EQ(view_->currentPort(), kFakePorts.last());
+    view_->setPortNames({QStringLiteral("/dev/ttyUSB0")});
+    EXPECT_EQ(view_->currentPort(), QStringLiteral("/dev/ttyUSB0"));
+}
+
+TEST_F(MainWindow, ApplicationButtonHitsNothing)
+{
+    QSignalSpy triggered(ribbon_, &RibbonBar::commandTriggered);
+    QWidget* appButton = ribbon_->applicationButton();
+    ASSERT_TRUE(appButton->isVisible());
+    const QPoint centre = appButton->mapTo(ribbon_, appButton->rect().center());
+    EXPECT_NE(ribbon_->childAt(centre), appButton);
+    QTest::mouseClick(ribbon_, Qt::LeftButton, {}, centre);
+    QTest::mouseDClick(ribbon_, Qt::LeftButton, {}, centre);
+    EXPECT_EQ(triggered.count(), 0);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(view_->visiblePageCommand(), kLightScene);
+}
+
+TEST_F(MainWindow, AboutOpensModallyEvenInRdmMode)
+{
+    view_->setBusy(true);
+    QString caption;
+    bool wasAbout = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        wasAbout = qobject_cast<CDlgAboutKelvo*>(modal) != nullptr;
+        if (modal) {
+            caption = modal->windowTitle();
+            modal->close();
+        }
+    });
+    ribbon_->tabBar()->setCurrentIndex(1);
+    click(kAbout);
+    EXPECT_TRUE(wasAbout);
+    EXPECT_EQ(caption, QStringLiteral("关于"));
+}
+
+TEST_F(MainWindow, PagesShowTheDialogBackground)
+{
+    const QImage image = view_->page(PageId::LightScene)->grab().toImage();
+    EXPECT_EQ(image.pixelColor(2, 2), QColor(240, 245, 240));
+}
+
+TEST_F(MainWindow, ClosingMarksClosingThenSaysFarewellAndCloses)
+{
+    QStringList order;
+    QObject::connect(view_, &CVantorView::closingStarted, [&] { order << QStringLiteral("closing"); });
+    QObject::connect(view_, &CVantorView::farewellRequested, [&] {
+        order << (view_->isClosing() ? QStringLiteral("farewell after closing") : QStringLiteral("farewell"));
+    });
+    EXPECT_TRUE(frame_->close());
+    EXPECT_EQ(order, (QStringList{QStringLiteral("closing"), QStringLiteral("farewell after closing")}));
+    EXPECT_FALSE(frame_->isVisible());
+}
+
+TEST_F(MainWindow, TheLogOpensBelowTheProgramFolder)
+{
+    TextLog::instance().write("Received: %d", 20);
+    TextLog::instance().close();
+    QFile file(dir_.filePath(QStringLiteral("DebugInfo/DebugInfo0000.txt")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().endsWith("] Received: 20"));
+}
