@@ -1,0 +1,49 @@
+#pragma once
+#include "vantor/storage/usb_storage_device.h"
+
+#include <QString>
+
+// What the storage service says to the user.
+namespace usb_texts {
+
+inline const QString kCaption = QStringLiteral("提示");
+inline const QString kOpenDeviceFirst = QStringLiteral("请先打开设备。");
+inline const QString kOpenDataFileFirst = QStringLiteral("请先打开数据文件");
+inline const QString kLoadFileFailed = QStringLiteral("加载文件失败。提示");
+inline const QString kImageEmpty = QStringLiteral("数据文件为空，控制器数据未改动。");
+inline const QString kImageUnreadable = QStringLiteral("读取数据文件失败，控制器数据未改动。");
+inline const QString kImageTooLarge = QStringLiteral("数据文件大于控制器的存储容量，控制器数据未改动。");
+inline const QString kDeviceBusy = QStringLiteral("设备正忙，请稍后再试。");
+
+inline const QString kErasing = QStringLiteral("正在擦除数据，请稍后...");
+inline const QString kEraseDone = QStringLiteral("擦除完成");
+inline const QString kRestoring = QStringLiteral("正在还原数据到控制器，请稍后...");
+inline const QString kRestoreFailed = QStringLiteral("还原数据到控制器失败.");
+inline const QString kRestoreExiting = QStringLiteral("还原数据到控制器完成，正在退出");
+inline const QString kRestoreDone = QStringLiteral("还原数据到控制器完成");
+inline const QString kRestoreExitFailed = QStringLiteral("还原数据到控制器完成，退出失败");
+inline const QString kBackingUp = QStringLiteral("正在备份控制器设备数据，请稍后...");
+inline const QString kBackupExiting = QStringLiteral("备份控制器设备数据完成，正在退出");
+inline const QString kBackupDone = QStringLiteral("备份控制器设备数据完成");
+inline const QString kBackupExitFailed = QStringLiteral("备份控制器设备数据完成，退出失败");
+
+inline const QString kCloseDone = QStringLiteral("关闭设备成功!");
+inline const QString kCloseFailed = QStringLiteral("关闭设备失败!");
+inline const QString kNoneOpen = QStringLiteral("无打开的设备!");
+
+inline QString openMessage(UsbStorageDevice::OpenResult result)
+{
+    switch (result) {
+    case UsbStorageDevice::OpenResult::Opened:
+        return QStringLiteral("打开设备成功!\n");
+    case UsbStorageDevice::OpenResult::NotFound:
+        return QStringLiteral("没有找到指定设备!\n");
+    case UsbStorageDevice::OpenResult::ConfigurationFailed:
+        return QStringLiteral("设置配置1失败!\n");
+    case UsbStorageDevice::OpenResult::InterfaceFailed:
+        return QStringLiteral("请求端口1失败!\n");
+    }
+    return {};
+}
+
+}  // namespace usb_texts
