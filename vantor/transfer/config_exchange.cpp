@@ -1,0 +1,169 @@
+// Configuration backup and load: fixed-size packets of the parts 1, 2, 3 and 6.
+#include "vantor/transfer/transfer_engine.h"
+
+#include "common/controller_protocol.h"
+#include "vantor/transfer/config_package.h"
+#include "vantor/transfer/transfer_frames.h"
+
+namespace {
+constexpr int kPartHeaderTimer = 5;
+constexpr int kBackupPacketTimer = 6;
+constexpr int kLoadPacketTimer = 8;
+constexpr int kRetryMs = 3000;
+constexpr int kPaceMs = 100;
+constexpr int kNextRequestPaceMs = 20;
+
+bool shortReplyIntact(const QByteArray& frame)
+{
+    return frame.size() >= config_frame::kLength
+           && controller_protocol::checksum(frame, config_frame::kLength - 1)
+                  == std::uint8_t(frame.at(config_frame::kLength - 1));
+}
+
+int nextBackupPart(int part)
+{
+    switch (part) {
+    case 1: return 2;
+    case 2: return 3;
+    case 3: return 6;
+    default: return 0;
+    }
+}
+
+int progressRangeOfPart(int part)
+{
+    switch (part) {
+    case 1:
+    case 6: return 40;
+    case 2:
+    case 3:
+    case 5: return 16;
+    default: return 100;
+    }
+}
+}  // namespace
+
+void TransferEngine::requestPartHeader(int part)
+{
+    configBackup_.stop(kPartHeaderTimer);
+    configBackup_.stop(4);
+    job_.fileNo = part;
+    const QByteArray request = configPartHeaderRequest(modelCode_, part);
+    link_.send(request, kPaceMs);
+    configBackup_.arm(kPartHeaderTimer, kRetryMs, [this, request] { link_.send(request, kPaceMs); });
+    configBackup_.markStep();
+}
+
+void TransferEngine::configPartHeaderReply(const QByteArray& frame)
+{
+    if (job_.kind != TransferKind::ConfigBackup || !shortReplyIntact(frame))
+        return;
+    if (cancelledNow()) {
+        finishJob(Outcome::Cancelled);
+        return;
+    }
+    const std::optional<ConfigReply> reply = decodeConfigReply(frame);
+    // Only the header of the part asked for counts; anything else waits for the retry.
+    if (!reply || reply->part != job_.fileNo || !configBackup_.isArmed(kPartHeaderTimer))
+        return;
+    configBackup_.stop(kPartHeaderTimer);
+    job_.packetCount = reply->number;
+    if (job_.packetCount <= 0) {
+        // An empty part has nothing to fetch; go on with the next one.
+        nextConfigBackupPart();
+        return;
+    }
+    progress_.setRange(job_.packetCount);
+    job_.packetNo = 1;
+    const QByteArray request = configPacketRequest(modelCode_, job_.fileNo, job_.packetNo);
+    link_.send(request, kPaceMs);
+    configBackup_.arm(kBackupPacketTimer, kRetryMs, [this, request] { link_.send(request, kPaceMs); });
+    configBackup_.markStep();
+}
+
+void TransferEngine::configPacket(const QByteArray& packet)
+{
+    if (job_.kind != TransferKind::ConfigBackup || packet.size() < data_packet::kLength)
+        return;
+    if (cancelledNow()) {
+        finishJob(Outcome::Cancelled);
+        return;
+    }
+    if (controller_protocol::checksum(packet, data_packet::kChecksumOffset)
+        != std::uint8_t(packet.at(data_packet::kChecksumOffset)))
+        return;
+    if (int(readField(packet, data_packet::packetNo)) != job_.packetNo
+        || int(readField(packet, data_packet::fileNo)) != job_.fileNo || !configBackup_.isArmed(kBackupPacketTimer))
+        return;
+    configBackup_.stop(kBackupPacketTimer);
+    if (output_)
+        output_->write(storedConfigPacket(packet));
+    progress_.setPosition(job_.packetNo);
+    if (job_.packetNo >= job_.packetCount) {
+        nextConfigBackupPart();
+        return;
+    }
+    const QByteArray request = configPacketRequest(modelCode_, job_.fileNo, job_.packetNo + 1);
+    link_.send(request, kNextRequestPaceMs);
+    ++job_.packetNo;
+    configBackup_.arm(kBackupPacketTimer, kRetryMs, [this, request] { link_.send(request, kNextRequestPaceMs); });
+    configBackup_.markStep();
+}
+
+void TransferEngine::nextConfigBackupPart()
+{
+    const int next = nextBackupPart(job_.fileNo);
+    if (next != 0) {
+        requestPartHeader(next);
+        return;
+    }
+    endWithRateSwitch(commitOutput() ? Outcome::Completed : Outcome::Failed);
+}
+
+// Sends the first packet found for the selection's parts from `partPosition` on; false when
+// none of them has a packet.
+bool TransferEngine::sendNextConfigPacketFrom(size_t partPosition)
+{
+    for (size_t at = partPosition; at < configParts_.size(); ++at) {
+        input_->seek(0);
+        if (std::optional<QByteArray> stored = config_package::nextPacketOfPart(*input_, configParts_[at])) {
+            configPartPosition_ = at;
+            job_.fileNo = configParts_[at];
+            sendConfigPacket(*stored);
+            return true;
+        }
+    }
+    return false;
+}
+
+void TransferEngine::sendConfigPacket(const QByteArray& stored)
+{
+    transmitPacket_ = stored;
+    link_.send(configPacketToSend(transmitPacket_, modelCode_), kPaceMs);
+    configLoad_.arm(kLoadPacketTimer, kRetryMs,
+                    [this] { link_.send(configPacketToSend(transmitPacket_, link_.modelCode()), kPaceMs); });
+}
+
+void TransferEngine::configPacketAcknowledged(const QByteArray& frame)
+{
+    if (job_.kind != TransferKind::ConfigLoad || !shortReplyIntact(frame) || !input_)
+        return;
+    if (cancelledNow()) {
+        finishJob(Outcome::Cancelled);
+        return;
+    }
+    const std::optional<ConfigReply> reply = decodeConfigReply(frame);
+    if (!reply || !configLoad_.isArmed(kLoadPacketTimer))
+        return;
+    configLoad_.stop(kLoadPacketTimer);
+    progress_.setRange(progressRangeOfPart(reply->part));
+    progress_.setPosition(reply->number);
+    if (std::optional<QByteArray> stored = config_package::nextPacketOfPart(*input_, job_.fileNo)) {
+        sendConfigPacket(*stored);
+        return;
+    }
+    if (sendNextConfigPacketFrom(configPartPosition_ + 1))
+        return;
+    input_.reset();
+    endWithRateSwitch(Outcome::Completed);
+}

@@ -1,0 +1,56 @@
+#pragma once
+#include "vantor/transfer/retry_family.h"
+#include "vantor/transfer/table_records.h"
+
+#include <QByteArray>
+#include <QObject>
+
+#include <set>
+
+class TransferEngine;
+
+// Reads the controller's tables into CDataModel one record at a time, behind the progress
+// dialog: library names, lamps, groups, channel data, scene modules, motion and colour figure
+// names (the full chain after connecting), or one table for the lamp and group pages.
+// Every answer that arrives is stored; only the awaited one moves the read on.
+class ConnectTimeReads : public QObject {
+    Q_OBJECT
+public:
+    explicit ConnectTimeReads(TransferEngine& engine, QObject* parent = nullptr);
+
+    // Each returns true when the progress dialog was not up yet and the caller must show it.
+    bool startFullChain();        // after connecting ("1830")
+    bool startLibraryNamesOnly(); // chain 0
+    bool startLampGroupsOnly();   // chain 1, the group page's "刷新"
+    bool startLampsOnly();        // chain 2, the lamp page's "刷新"
+
+    // Answers (routes LibrarySlotNames, LampEntryRead, LampGroupRead, ChannelData,
+    // EffectDataReply, EffectDataPacket).
+    void libraryNamePage(const QByteArray& frame);
+    void lampAnswer(const QByteArray& frame);
+    void groupAnswer(const QByteArray& frame);
+    void channelDataAnswer(const QByteArray& frame);
+    void sceneModuleAnswer(const QByteArray& frame);
+    void figureNamePage(const QByteArray& packet);
+
+    // Whether the step that reads `kind` is the one running now.
+    bool awaiting(int kind) const;
+
+private:
+    bool begin(int chain, int operation);
+    void requestLibraryNames();
+    void requestLamp();
+    void requestGroup();
+    void requestChannelBlock();
+    void requestSceneModule();
+    void requestFigurePage();
+    void advanceRecord(int operation);
+    void startStep(int kind, int count);
+    bool cancelledFinish();
+    void onDeadline();
+
+    TransferEngine& engine_;
+    RetryFamily family_;
+    std::set<int> libraryPagesSeen_;
+    int libraryTotal_ = -1;
+};

@@ -1,0 +1,412 @@
+#include "vantor/transfer/transfer_engine.h"
+
+#include "common/controller_protocol.h"
+#include "common/safe_file_name.h"
+#include "vantor/transfer/config_package.h"
+#include "vantor/transfer/package_file.h"
+#include "vantor/transfer/transfer_frames.h"
+#include "vantor/transfer/transfer_paths.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+// Timer numbers of each family.
+enum Timer {
+    ConfigBackupRate = 4,
+    ConfigBackupPartHeader = 5,
+    ConfigBackupPacket = 6,
+    ConfigLoadRate = 7,
+    ConfigLoadPacket = 8,
+    FileBackupRate = 50,
+    FileBackupHeader = 51,
+    FileBackupPacket = 52,
+    FileLoadRate = 53,
+    FileLoadPacket = 54,
+    FileLoadAnnouncement = 55,
+};
+
+constexpr int kSlowRetryMs = 3000;
+constexpr int kFastRetryMs = 200;
+constexpr int kConfigPaceMs = 100;
+constexpr int kConfigNextPacketPaceMs = 20;
+
+// The last byte of a short reply (and byte 523 of a data packet) sums the bytes before it.
+bool checksumHolds(const QByteArray& bytes, int checksumAt)
+{
+    if (bytes.size() <= checksumAt)
+        return false;
+    return controller_protocol::checksum(bytes, checksumAt) == std::uint8_t(bytes.at(checksumAt));
+}
+
+}  // namespace
+
+TransferEngine::TransferEngine(TransferLink& link, Scheduler& scheduler, CDataModel& model, ProgressState& progress,
+                               QObject* parent)
+    : QObject(parent),
+      link_(link),
+      scheduler_(scheduler),
+      model_(model),
+      progress_(progress),
+      job_(model.job),
+      configBackup_(scheduler, {[this] { return cancelledNow(); }, [this] { finishJob(Outcome::Cancelled); },
+                                [this] { onDeadline(); }}),
+      configLoad_(scheduler, {[this] { return cancelledNow(); }, [this] { finishJob(Outcome::Cancelled); },
+                              [this] { onDeadline(); }}),
+      fileBackup_(scheduler, {[this] { return cancelledNow(); }, [this] { finishJob(Outcome::Cancelled); },
+                              [this] { onDeadline(); }}),
+      fileLoad_(scheduler, {[this] { return cancelledNow(); }, [this] { finishJob(Outcome::Cancelled); },
+                            [this] { onDeadline(); }})
+{
+    // Breaking off stops at once rather than at the next answer or tick.
+    connect(&progress_, &ProgressState::cancelled, this, [this] {
+        if (!job_.idle())
+            finishJob(Outcome::Cancelled);
+    });
+}
+
+TransferEngine::~TransferEngine()
+{
+    discardOutput();
+}
+
+bool TransferEngine::cancelledNow()
+{
+    return progress_.isCancelled();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Starting
+
+void TransferEngine::abandonCurrent()
+{
+    configBackup_.stopAll();
+    configLoad_.stopAll();
+    fileBackup_.stopAll();
+    fileLoad_.stopAll();
+    for (auto& stop : timerOwners_)
+        stop();
+    discardOutput();
+    input_.reset();
+    transmitPacket_.clear();
+    job_.reset();
+    job_.doneIndexes.clear();
+    job_.libraryNames.clear();
+}
+
+void TransferEngine::beginTransfer(RetryFamily& family, int rateTimer, int rateIntervalMs)
+{
+    modelCode_ = link_.modelCode();
+    link_.requestRateSwitch(TransferLink::RatePurpose::TransferWaiting);
+    family.arm(rateTimer, rateIntervalMs,
+               [this] { link_.requestRateSwitch(TransferLink::RatePurpose::TransferWaiting); });
+    family.markStep();
+    progress_.setOperation(operationCode(job_.kind));
+    progress_.begin();
+}
+
+TransferEngine::StartOutcome TransferEngine::ensureFolder(const QString& folder)
+{
+    if (QDir(folder).exists() || QDir().mkpath(folder))
+        return {Start::Started, {}};
+    return {Start::FolderNotCreated, folder};
+}
+
+std::vector<TransferKind> TransferEngine::kindChain(TransferKind first) const
+{
+    std::vector<TransferKind> kinds{first};
+    for (auto next = chainedKind(first); next; next = chainedKind(*next)) {
+        // Figures continue only inside a package.
+        if (*next == TransferKind::SoundFigureLoad && mode_ != FileMode::Package)
+            break;
+        kinds.push_back(*next);
+    }
+    return kinds;
+}
+
+TransferEngine::StartOutcome TransferEngine::StartKindBackup(TransferKind kind, int fileNo, int lastIndex,
+                                                             bool packageMode, const QString& packagePath)
+{
+    const FileKindInfo* info = fileKindInfo(kind);
+    if (!isBackupKind(kind) || lastIndex < 1 || lastIndex > 255)
+        return {Start::InvalidRequest, {}};
+    abandonCurrent();
+    mode_ = packageMode || info->packageOnly ? FileMode::Package : FileMode::Folder;
+    if (mode_ == FileMode::Package) {
+        output_ = std::make_unique<QSaveFile>(packagePath);
+        if (packagePath.isEmpty() || !output_->open(QIODevice::WriteOnly)) {
+            output_.reset();
+            return {Start::FileNotOpened, {}};
+        }
+        output_->write(packageSectionHeader(sectionNameField(kind)));
+    } else {
+        const StartOutcome folder = ensureFolder(transfer_paths::kindFolder(programFolder_, kind));
+        if (!folder.started())
+            return folder;
+    }
+    job_.kind = kind;
+    job_.fileNo = fileNo;
+    job_.lastIndex = lastIndex;
+    job_.wholeKind = 1;
+    job_.packageMode = mode_ == FileMode::Package;
+    job_.fileIndex = 1;
+    beginTransfer(fileBackup_, FileBackupRate, kSlowRetryMs);
+    return {Start::Started, {}};
+}
+
+TransferEngine::StartOutcome TransferEngine::StartKindLoad(TransferKind kind, int fileNo, int lastIndex,
+                                                           bool packageMode, const QString& packagePath)
+{
+    const FileKindInfo* info = fileKindInfo(kind);
+    if (!isLoadKind(kind) || kind == TransferKind::LibrarySlotLoad || lastIndex < 1 || lastIndex > 255)
+        return {Start::InvalidRequest, {}};
+    abandonCurrent();
+    mode_ = packageMode || info->packageOnly ? FileMode::Package : FileMode::Folder;
+    if (mode_ == FileMode::Package) {
+        input_ = std::make_unique<QFile>(packagePath);
+        if (packagePath.isEmpty() || !input_->open(QIODevice::ReadOnly)) {
+            input_.reset();
+            return {Start::FileNotOpened, {}};
+        }
+    } else {
+        const StartOutcome folder = ensureFolder(transfer_paths::kindFolder(programFolder_, kind));
+        if (!folder.started())
+            return folder;
+    }
+    job_.kind = kind;
+    job_.fileNo = fileNo;
+    job_.lastIndex = lastIndex;
+    job_.wholeKind = 1;
+    job_.packageMode = mode_ == FileMode::Package;
+    job_.fileIndex = 1;
+    beginTransfer(fileLoad_, FileLoadRate, kFastRetryMs);
+    return {Start::Started, {}};
+}
+
+TransferEngine::StartOutcome TransferEngine::StartSingleBackup(TransferKind kind, int mode, const QString& path)
+{
+    if ((kind != TransferKind::SceneEffectBackup && kind != TransferKind::SoundEffectBackup) || mode < 1
+        || mode > fileKindInfo(kind)->lastIndex)
+        return {Start::InvalidRequest, {}};
+    abandonCurrent();
+    mode_ = FileMode::Single;
+    output_ = std::make_unique<QSaveFile>(path);
+    if (path.isEmpty() || !output_->open(QIODevice::WriteOnly)) {
+        output_.reset();
+        return {Start::FileNotOpened, {}};
+    }
+    job_.kind = kind;
+    job_.fileNo = fileKindInfo(kind)->fileNo;
+    job_.fileIndex = job_.lastIndex = mode;
+    job_.packetCount = 0;
+    job_.packetNo = 1;
+    job_.wholeKind = 0;
+    job_.packageMode = false;
+    beginTransfer(fileBackup_, FileBackupRate, kSlowRetryMs);
+    return {Start::Started, {}};
+}
+
+TransferEngine::StartOutcome TransferEngine::StartSingleLoad(TransferKind kind, int mode, const QString& path)
+{
+    if ((kind != TransferKind::SceneEffectLoad && kind != TransferKind::SoundEffectLoad) || mode < 1
+        || mode > fileKindInfo(kind)->lastIndex)
+        return {Start::InvalidRequest, {}};
+    abandonCurrent();
+    mode_ = FileMode::Single;
+    input_ = std::make_unique<QFile>(path);
+    if (path.isEmpty() || !input_->open(QIODevice::ReadOnly)) {
+        input_.reset();
+        return {Start::FileNotOpened, {}};
+    }
+    job_.kind = kind;
+    job_.fileNo = fileKindInfo(kind)->fileNo;
+    job_.fileIndex = job_.lastIndex = mode;
+    job_.packetCount = 0;
+    job_.packetNo = 1;
+    job_.wholeKind = 0;
+    job_.packageMode = false;
+    beginTransfer(fileLoad_, FileLoadRate, kFastRetryMs);
+    return {Start::Started, {}};
+}
+
+TransferEngine::StartOutcome TransferEngine::StartLibrarySlotLoad(int slot, const QString& libraryName)
+{
+    if (slot < 1 || slot > 20)
+        return {Start::InvalidRequest, {}};
+    // The name becomes part of a path: it must stay a plain name inside the library folder.
+    if (!isSafeFileName(libraryName) || !isSafeFileName(libraryName + QStringLiteral(".dat")))
+        return {Start::UnsafeName, {}};
+    abandonCurrent();
+    mode_ = FileMode::Folder;
+    const StartOutcome folder =
+        ensureFolder(transfer_paths::kindFolder(programFolder_, TransferKind::LibrarySlotLoad));
+    if (!folder.started())
+        return folder;
+    job_.kind = TransferKind::LibrarySlotLoad;
+    job_.fileNo = 3;
+    job_.fileIndex = job_.lastIndex = slot;
+    job_.packetCount = 0;
+    job_.packetNo = 1;
+    job_.packageMode = false;
+    job_.wholeKind = 1;
+    job_.libraryNames = {{slot, libraryName}};
+    beginTransfer(fileLoad_, FileLoadRate, kFastRetryMs);
+    return {Start::Started, {}};
+}
+
+TransferEngine::StartOutcome TransferEngine::StartConfigBackup(const QString& path)
+{
+    abandonCurrent();
+    output_ = std::make_unique<QSaveFile>(path);
+    if (path.isEmpty() || !output_->open(QIODevice::WriteOnly)) {
+        output_.reset();
+        return {Start::FileNotOpened, {}};
+    }
+    mode_ = FileMode::Package;
+    job_.kind = TransferKind::ConfigBackup;
+    beginTransfer(configBackup_, ConfigBackupRate, kSlowRetryMs);
+    return {Start::Started, {}};
+}
+
+TransferEngine::StartOutcome TransferEngine::StartConfigLoad(const QString& path, int selection)
+{
+    const std::vector<int> parts = config_package::partsForSelection(selection);
+    if (parts.empty())
+        return {Start::InvalidRequest, {}};
+    abandonCurrent();
+    input_ = std::make_unique<QFile>(path);
+    if (path.isEmpty() || !input_->open(QIODevice::ReadOnly)) {
+        input_.reset();
+        return {Start::FileNotOpened, {}};
+    }
+    mode_ = FileMode::Package;
+    configParts_ = parts;
+    configPartPosition_ = 0;
+    job_.kind = TransferKind::ConfigLoad;
+    beginTransfer(configLoad_, ConfigLoadRate, kSlowRetryMs);
+    return {Start::Started, {}};
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rate agreed: the waiting transfer starts
+
+void TransferEngine::rateAcknowledged()
+{
+    configBackup_.stop(ConfigBackupRate);
+    configLoad_.stop(ConfigLoadRate);
+    fileBackup_.stop(FileBackupRate);
+    fileLoad_.stop(FileLoadRate);
+    if (job_.idle())
+        return;
+    if (cancelledNow()) {
+        finishJob(Outcome::Cancelled);
+        return;
+    }
+    if (job_.kind == TransferKind::ConfigLoad) {
+        configLoad_.stop(ConfigLoadPacket);
+        if (!input_ || !config_package::validate(*input_)) {
+            progress_.setFileFormatError();
+            finishJob(Outcome::FileFormat);
+            return;
+        }
+        if (!sendNextConfigPacketFrom(0)) {
+            // Nothing of the selection is in the file.
+            progress_.setFileFormatError();
+            finishJob(Outcome::FileFormat);
+        }
+    } else if (job_.kind == TransferKind::ConfigBackup) {
+        requestPartHeader(1);
+    } else if (isBackupKind(job_.kind)) {
+        startBackupAfterRate();
+    } else if (isLoadKind(job_.kind)) {
+        startLoadAfterRate();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Ending
+
+bool TransferEngine::commitOutput()
+{
+    if (!output_)
+        return true;
+    const bool ok = output_->commit();
+    output_.reset();
+    return ok;
+}
+
+void TransferEngine::discardOutput()
+{
+    if (!output_)
+        return;
+    output_->cancelWriting();
+    output_->commit();  // with writing cancelled this only drops the temporary file
+    output_.reset();
+}
+
+void TransferEngine::finishJob(Outcome outcome)
+{
+    configBackup_.stopAll();
+    configLoad_.stopAll();
+    fileBackup_.stopAll();
+    fileLoad_.stopAll();
+    for (auto& stop : timerOwners_)
+        stop();
+    bool success = false;
+    if (outcome == Outcome::Completed)
+        success = commitOutput();
+    else
+        discardOutput();
+    input_.reset();
+    transmitPacket_.clear();
+    job_.reset();
+    // After the user broke off, the dialog is gone and wants no result.
+    if (outcome != Outcome::Cancelled)
+        progress_.reportResult(success);
+}
+
+void TransferEngine::endWithRateSwitch(Outcome outcome)
+{
+    link_.requestRateSwitch(TransferLink::RatePurpose::Nothing);
+    finishJob(outcome);
+}
+
+void TransferEngine::onDeadline()
+{
+    configBackup_.stopAll();
+    configLoad_.stopAll();
+    fileBackup_.stopAll();
+    fileLoad_.stopAll();
+    link_.requestRateSwitch(TransferLink::RatePurpose::Nothing);
+    // A late answer must not wake a transfer that has already been given up.
+    finishJob(Outcome::Failed);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Answers
+
+void TransferEngine::fileTransferReply(const QByteArray& frame)
+{
+    if (job_.idle() || !checksumHolds(frame, file_frame::kLength - 1))
+        return;
+    const std::optional<FileReply> reply = decodeFileReply(frame);
+    if (!reply)
+        return;
+    switch (reply->step) {
+    case file_frame::Header:
+        if (isBackupKind(job_.kind))
+            onHeaderReply(reply->fileNo, reply->fileIndex, reply->number);
+        break;
+    case file_frame::Announcement:
+        if (isLoadKind(job_.kind))
+            onAnnouncementReply(reply->fileNo, reply->fileIndex);
+        break;
+    case file_frame::PacketAck:
+        if (isLoadKind(job_.kind))
+            onPacketAcknowledged(reply->fileNo, reply->fileIndex, reply->number);
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,153 @@
+#pragma once
+#include "common/scheduler.h"
+#include "vantor/transfer/data_model.h"
+#include "vantor/transfer/progress_state.h"
+#include "vantor/transfer/retry_family.h"
+#include "vantor/transfer/transfer_link.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QObject>
+#include <QSaveFile>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+// Moves whole controller files and the system configuration between the controller and PC files:
+// one request, one answer, a retry timer on every request and a 15 s deadline per step. Runs on
+// the UI thread from the link's answers and the scheduler's timers; a start call prepares the
+// job and the PC file and returns, and the caller then shows the progress dialog, which watches
+// `ProgressState`.
+//
+// Backups write through QSaveFile: a file appears (or replaces the old one) only when it arrived
+// complete; a failed or cancelled backup leaves the old file as it was. Loads check a package or
+// configuration package in full before the first byte goes out.
+class TransferEngine : public QObject {
+    Q_OBJECT
+public:
+    enum class Start {
+        Started,
+        FileNotOpened,      // the PC file could not be created or opened; ends without a message
+        FolderNotCreated,   // "创建文件夹%s失败。" with `folder`
+        UnsafeName,         // a library name that would leave the library folder
+        InvalidRequest,     // kind, index or selection outside the tables
+    };
+    struct StartOutcome {
+        Start result;
+        QString folder;
+        bool started() const { return result == Start::Started; }
+    };
+
+    TransferEngine(TransferLink& link, Scheduler& scheduler, CDataModel& model, ProgressState& progress,
+                   QObject* parent = nullptr);
+    ~TransferEngine() override;
+
+    // Folder that holds the per-kind folders ("场景效果灯", "标准灯具库文件", ...).
+    void setProgramFolder(const QString& folder) { programFolder_ = folder; }
+    QString programFolder() const { return programFolder_; }
+
+    // Page buttons. `packageMode` is the "单个" option; kinds 12, 14, 16, 17 always use a package.
+    // In package mode `packagePath` is the file the user picked.
+    StartOutcome StartKindBackup(TransferKind kind, int fileNo, int lastIndex, bool packageMode,
+                                 const QString& packagePath = {});
+    StartOutcome StartKindLoad(TransferKind kind, int fileNo, int lastIndex, bool packageMode,
+                               const QString& packagePath = {});
+    // One mode of the scene effect (kinds 2/3) or sound-control (4/5) programs, in a plain file.
+    StartOutcome StartSingleBackup(TransferKind kind, int mode, const QString& path);
+    StartOutcome StartSingleLoad(TransferKind kind, int mode, const QString& path);
+    StartOutcome StartConfigBackup(const QString& path);
+    // `selection`: 0 lights, 1 air conditioner, 2 central control, 3 all.
+    StartOutcome StartConfigLoad(const QString& path, int selection);
+    // Kind 13: the library file "<name>.dat" of the library folder into slot `slot`.
+    StartOutcome StartLibrarySlotLoad(int slot, const QString& libraryName);
+
+    // Answers from the controller (routes FileTransferReply, FileDataPacket,
+    // FileTransferControl82, ConfigurationPacket, FileTransferControl80) and the link's
+    // "rate agreed, the waiting transfer may start".
+    void rateAcknowledged();
+    void fileTransferReply(const QByteArray& frame);
+    void fileDataPacket(const QByteArray& packet);
+    void configPartHeaderReply(const QByteArray& frame);
+    void configPacket(const QByteArray& packet);
+    void configPacketAcknowledged(const QByteArray& frame);
+
+    enum class Outcome { Completed, FileFormat, Failed, Cancelled };
+    // The finishing step: every transfer timer stopped, the PC file closed (kept only when
+    // complete), the result reported, the job idle.
+    void finishJob(Outcome outcome = Outcome::Completed);
+    // Other exchanges that share the job (connect-time reads) stop their timers here too.
+    void addTimerOwner(std::function<void()> stopTimers) { timerOwners_.push_back(std::move(stopTimers)); }
+
+    const TransferJob& job() const { return model_.job; }
+    CDataModel& model() { return model_; }
+    ProgressState& progress() { return progress_; }
+    Scheduler& scheduler() { return scheduler_; }
+    TransferLink& link() { return link_; }
+
+private:
+    enum class FileMode { Package, Folder, Single };
+
+    // Start helpers.
+    void abandonCurrent();
+    void beginTransfer(RetryFamily& family, int rateTimer, int rateIntervalMs);
+    StartOutcome ensureFolder(const QString& folder);
+    std::vector<TransferKind> kindChain(TransferKind first) const;
+
+    // File backup.
+    void startBackupAfterRate();
+    void requestHeader();
+    void onHeaderReply(int fileNo, int fileIndex, int size);
+    void requestPacket();
+    void nextBackupIndex();
+
+    // File load.
+    void startLoadAfterRate();
+    bool prepareLoadFromPackage(bool withSection);
+    void showLoadText();
+    void announce();
+    void onAnnouncementReply(int fileNo, int fileIndex);
+    void sendFilePacket();
+    void onPacketAcknowledged(int fileNo, int fileIndex, int packetNo);
+    void nextLoadIndex();
+    bool foldersHoldEveryFile();
+
+    // Folder mode and the end of single-file backups; false when the job ended.
+    bool openPerIndexFile();
+    void endWithRateSwitch(Outcome outcome);
+
+    // Configuration.
+    void requestPartHeader(int part);
+    void nextConfigBackupPart();
+    bool sendNextConfigPacketFrom(size_t partPosition);
+    void sendConfigPacket(const QByteArray& stored);
+
+    void onDeadline();
+    bool cancelledNow();
+    bool commitOutput();
+    void discardOutput();
+
+    TransferLink& link_;
+    Scheduler& scheduler_;
+    CDataModel& model_;
+    ProgressState& progress_;
+    TransferJob& job_;
+    QString programFolder_;
+    std::uint8_t modelCode_ = 0;
+    FileMode mode_ = FileMode::Single;
+
+    std::unique_ptr<QSaveFile> output_;
+    std::unique_ptr<QFile> input_;
+    QString singlePath_;
+    QByteArray transmitPacket_;
+
+    std::vector<int> configParts_;
+    size_t configPartPosition_ = 0;
+
+    RetryFamily configBackup_;
+    RetryFamily configLoad_;
+    RetryFamily fileBackup_;
+    RetryFamily fileLoad_;
+    std::vector<std::function<void()>> timerOwners_;
+};
