@@ -1,0 +1,373 @@
+#include "vantor/scene/dlg_light_scene.h"
+
+#include "fake_scheduler.h"
+#include "recording_frame_sender.h"
+#include "scene_test_frames.h"
+#include "vantor/scene/scene_button.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QMouseEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace scene_test_frames;
+
+namespace {
+
+class ScriptedLightScene : public CDlgLightScene {
+public:
+    using CDlgLightScene::CDlgLightScene;
+    QStringList told;
+    QStringList asked;
+    bool answerYes = true;
+
+protected:
+    void tell(const QString& text) override { told << text; }
+    bool askYesNo(const QString& text) override
+    {
+        asked << text;
+        return answerYes;
+    }
+};
+
+class DlgLightSceneTest : public ::testing::Test {
+protected:
+    DlgLightSceneTest() : page(sender, scheduler, [this] { return model; }) { page.show(); }
+
+    void connectModel(std::uint8_t code)
+    {
+        model = code;
+        page.setModelCode(code);
+    }
+
+    void openScene(int scene, std::initializer_list<std::pair<int, std::uint8_t>> bytes = {})
+    {
+        QTest::mouseClick(page.sceneButton(scene), Qt::LeftButton);
+        page.editor().receiveLightRecord(lightRecord(model, scene, bytes));
+        page.editor().receiveFunctionSettings(functionSettings(model, scene, 0, 0, 0, 0, 0));
+        sender.sent.clear();
+    }
+
+    void releaseSliderAt(QSlider* slider, int position)
+    {
+        slider->setSliderDown(true);
+        slider->setSliderPosition(position);
+        slider->setSliderDown(false);
+    }
+
+    QList<QByteArray> frames() const
+    {
+        QList<QByteArray> out;
+        for (const auto& s : sender.sent)
+            out.append(s.frame);
+        return out;
+    }
+
+    std::uint8_t model = 0;
+    RecordingFrameSender sender;
+    FakeScheduler scheduler;
+    ScriptedLightScene page;
+};
+
+TEST_F(DlgLightSceneTest, StartsAsThePageDescribes)
+{
+    EXPECT_EQ(page.findChildren<SceneButton*>().size(), 36);
+    EXPECT_EQ(page.sceneButton(25), nullptr);
+    EXPECT_EQ(page.findChild<QWidget*>("20025"), nullptr);
+    EXPECT_EQ(page.sceneButton(36)->objectName(), QStringLiteral("20036"));
+    EXPECT_TRUE(page.programmingRadio()->isChecked());
+    EXPECT_TRUE(page.brightnessUpButton()->isHidden());
+    EXPECT_TRUE(page.brightnessDownButton()->isHidden());
+    EXPECT_TRUE(page.brightnessText()->isHidden());
+    for (int c = 1; c <= 12; ++c) {
+        EXPECT_EQ(page.stateCombo(c)->currentText(), QStringLiteral("开"));
+        EXPECT_EQ(page.circuitSlider(c)->value(), 100);
+        EXPECT_EQ(page.circuitSlider(c)->tickInterval(), 2);
+        EXPECT_EQ(page.brightnessCombo(c)->currentText(), QStringLiteral("0"));
+    }
+    EXPECT_EQ(page.globalCombo()->currentText(), QStringLiteral("0"));
+    EXPECT_EQ(page.functionCombo(FunctionField::BassMode)->currentText(), QStringLiteral("关"));
+    EXPECT_EQ(page.functionCombo(FunctionField::ShakeInterval)->currentText(), QStringLiteral("0"));
+    EXPECT_TRUE(page.continuationOffRadio()->isChecked());
+    for (SceneButton* button : page.findChildren<SceneButton*>())
+        EXPECT_EQ(button->faceColor(), QColor::fromRgb(225, 230, 234));
+}
+
+TEST_F(DlgLightSceneTest, FunctionCombosListTheirEntries)
+{
+    QComboBox* shake = page.functionCombo(FunctionField::ShakeMode);
+    ASSERT_EQ(shake->count(), 4);
+    EXPECT_EQ(shake->itemText(1), QStringLiteral("摇麦1"));
+    EXPECT_EQ(shake->itemText(3), QStringLiteral("保持"));
+    EXPECT_EQ(page.functionCombo(FunctionField::BassMode)->itemText(11), QStringLiteral("保持"));
+    EXPECT_EQ(page.functionCombo(FunctionField::EffectMode)->itemText(16), QStringLiteral("16"));
+    EXPECT_EQ(page.functionCombo(FunctionField::ShakeInterval)->count(), 61);
+    EXPECT_EQ(page.globalCombo()->itemText(50), QStringLiteral("100"));
+}
+
+struct EnablingCase {
+    std::uint8_t model;
+    QList<int> enabledStates;  // circuits whose state combo is usable
+    QList<int> enabledDimmers; // circuits whose slider and brightness combo are usable
+};
+
+class CircuitEnabling : public DlgLightSceneTest, public ::testing::WithParamInterface<EnablingCase> {};
+
+TEST_P(CircuitEnabling, FollowsTheModelCode)
+{
+    const EnablingCase& c = GetParam();
+    connectModel(c.model);
+    for (int circuit = 1; circuit <= 12; ++circuit) {
+        SCOPED_TRACE(circuit);
+        EXPECT_EQ(page.stateCombo(circuit)->isEnabled(), c.enabledStates.contains(circuit));
+        EXPECT_EQ(page.circuitSlider(circuit)->isEnabled(), c.enabledDimmers.contains(circuit));
+        EXPECT_EQ(page.brightnessCombo(circuit)->isEnabled(), c.enabledDimmers.contains(circuit));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Models, CircuitEnabling,
+    ::testing::Values(EnablingCase{0xB3, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {9, 10}},
+                      EnablingCase{0xB8, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, {9, 10, 11, 12}},
+                      EnablingCase{0xB5, {1, 2, 3, 4, 5, 6, 7, 8}, {}},
+                      EnablingCase{0xBB, {}, {}}));
+
+TEST_F(DlgLightSceneTest, UnknownModelKeepsTheCircuitsAsTheyWere)
+{
+    connectModel(0xB3);
+    connectModel(0x42);
+    EXPECT_TRUE(page.stateCombo(9)->isEnabled());
+    EXPECT_FALSE(page.stateCombo(11)->isEnabled());
+}
+
+TEST_F(DlgLightSceneTest, ConnectionResetsTheCircuitControls)
+{
+    connectModel(0xB3);
+    openScene(2, {{8, 11}, {20, 40}, {10, 12}});
+    ASSERT_EQ(page.stateCombo(9)->currentText(), QStringLiteral("关"));
+    connectModel(0xB3);
+    EXPECT_EQ(page.stateCombo(9)->currentText(), QStringLiteral("开"));
+    EXPECT_EQ(page.stateCombo(1)->currentText(), QStringLiteral("开"));
+    EXPECT_EQ(page.circuitSlider(9)->value(), 100);
+    EXPECT_EQ(page.brightnessCombo(9)->currentText(), QStringLiteral("0"));
+}
+
+TEST_F(DlgLightSceneTest, SceneButtonHighlightsReadsAndRebuildsTheSourceList)
+{
+    connectModel(0xB3);
+    page.sourceCombo()->setCurrentIndex(page.sourceCombo()->findText("7"));
+    QTest::mouseClick(page.sceneButton(3), Qt::LeftButton);
+    EXPECT_EQ(frames(), (QList<QByteArray>{LightSceneRecord::readRequest(0xB3, 3),
+                                          SceneFunctionSettings::readRequest(0xB3, 3)}));
+    EXPECT_EQ(page.sceneButton(3)->faceColor(), QColor::fromRgb(255, 162, 50));
+    QTest::mouseClick(page.sceneButton(4), Qt::LeftButton);
+    EXPECT_EQ(page.sceneButton(3)->faceColor(), QColor::fromRgb(225, 230, 234));
+    EXPECT_EQ(page.sceneButton(4)->faceColor(), QColor::fromRgb(255, 162, 50));
+    EXPECT_EQ(page.sourceCombo()->count(), 35);
+    EXPECT_EQ(page.sourceCombo()->findText("4"), -1);
+    EXPECT_EQ(page.sourceCombo()->findText("25"), -1);
+    EXPECT_EQ(page.sourceCombo()->currentText(), QStringLiteral("7"));
+    QTest::mouseClick(page.sceneButton(7), Qt::LeftButton);
+    EXPECT_EQ(page.sourceCombo()->currentIndex(), 0);
+}
+
+TEST_F(DlgLightSceneTest, ReceivedRecordFillsTheControlsAndSkipsOutOfRangeValues)
+{
+    connectModel(0xB3);
+    page.stateCombo(2)->setCurrentIndex(2);
+    openScene(5, {{5, 1}, {6, 0}, {7, 62}, {8, 11}, {9, 12}, {10, 11}, {11, 99}, {20, 66}, {21, 101}});
+    EXPECT_EQ(page.stateCombo(9)->currentText(), QStringLiteral("关"));
+    EXPECT_EQ(page.stateCombo(10)->currentText(), QStringLiteral("保持"));
+    EXPECT_EQ(page.stateCombo(1)->currentText(), QStringLiteral("关"));
+    EXPECT_EQ(page.stateCombo(2)->currentText(), QStringLiteral("保持")) << "code 99 leaves the combo";
+    EXPECT_EQ(page.circuitSlider(9)->value(), 34);
+    EXPECT_EQ(page.brightnessCombo(9)->currentText(), QStringLiteral("66"));
+    EXPECT_EQ(page.circuitSlider(10)->value(), 100) << "brightness 101 is ignored";
+    EXPECT_EQ(page.globalSlider()->value(), 62);
+    EXPECT_EQ(page.globalCombo()->currentText(), QStringLiteral("62"));
+    EXPECT_TRUE(page.switchFixedRadio()->isChecked());
+    EXPECT_TRUE(page.brightnessInheritRadio()->isChecked());
+}
+
+TEST_F(DlgLightSceneTest, EdgeCaseCircuitThreeOffAndSliderNineReleasedAt33)
+{
+    connectModel(0xB3);
+    openScene(4);
+    page.stateCombo(3)->activated(1);
+    releaseSliderAt(page.circuitSlider(9), 33);
+    ASSERT_EQ(sender.sent.size(), 2);
+    const QByteArray last = sender.sent.last().frame;
+    EXPECT_EQ(byteAt(last, 12), 11);
+    EXPECT_EQ(byteAt(last, 20), 66);
+    EXPECT_EQ(page.brightnessCombo(9)->currentText(), QStringLiteral("66"));
+    releaseSliderAt(page.circuitSlider(10), 0);
+    EXPECT_EQ(byteAt(sender.sent.last().frame, 21), 100);
+}
+
+TEST_F(DlgLightSceneTest, DraggingOnlyShowsTheValueUntilRelease)
+{
+    connectModel(0xB3);
+    openScene(4);
+    QSlider* slider = page.circuitSlider(9);
+    slider->setSliderDown(true);
+    slider->setSliderPosition(31);
+    EXPECT_EQ(page.brightnessCombo(9)->currentIndex(), 34);
+    EXPECT_TRUE(sender.sent.isEmpty());
+    slider->setSliderDown(false);
+    EXPECT_EQ(sender.sent.size(), 1);
+}
+
+TEST_F(DlgLightSceneTest, BrightnessCombosAndModeRadiosWriteAtOnce)
+{
+    connectModel(0xB8);
+    openScene(6);
+    page.brightnessCombo(12)->activated(25);
+    EXPECT_EQ(byteAt(sender.sent.last().frame, 23), 50);
+    EXPECT_EQ(page.circuitSlider(12)->value(), 100) << "the slider is not moved";
+    page.globalCombo()->activated(40);
+    EXPECT_EQ(byteAt(sender.sent.last().frame, 7), 80);
+    releaseSliderAt(page.globalSlider(), 33);
+    EXPECT_EQ(byteAt(sender.sent.last().frame, 7), 32);
+    QTest::mouseClick(page.switchFixedRadio(), Qt::LeftButton);
+    EXPECT_EQ(byteAt(sender.sent.last().frame, 5), 1);
+    QTest::mouseClick(page.brightnessInheritRadio(), Qt::LeftButton);
+    EXPECT_EQ(byteAt(sender.sent.last().frame, 6), 0);
+    page.stateCombo(1)->activated(2);
+    EXPECT_EQ(byteAt(sender.sent.last().frame, 12), 12) << "four dimmers push circuit 1 to byte 12";
+    EXPECT_EQ(sender.sent.size(), 6);
+}
+
+TEST_F(DlgLightSceneTest, FunctionSettingsShowAndWrite)
+{
+    connectModel(0xB3);
+    openScene(8);
+    page.editor().receiveFunctionSettings(functionSettings(model, 8, 172, 16, 172, 60, 1));
+    EXPECT_EQ(page.functionCombo(FunctionField::BassMode)->currentText(), QStringLiteral("保持"));
+    EXPECT_EQ(page.functionCombo(FunctionField::EffectMode)->currentText(), QStringLiteral("16"));
+    EXPECT_EQ(page.functionCombo(FunctionField::ShakeMode)->currentText(), QStringLiteral("保持"));
+    EXPECT_EQ(page.functionCombo(FunctionField::ShakeInterval)->currentText(), QStringLiteral("60"));
+    EXPECT_TRUE(page.continuationOnRadio()->isChecked());
+
+    page.editor().receiveFunctionSettings(functionSettings(model, 8, 11, 16, 172, 60, 7));
+    EXPECT_EQ(page.functionCombo(FunctionField::BassMode)->currentText(), QStringLiteral("保持"))
+        << "bass mode 11 leaves the combo";
+    EXPECT_TRUE(page.continuationOffRadio()->isChecked());
+
+    sender.sent.clear();
+    page.functionCombo(FunctionField::ShakeMode)->activated(1);
+    QTest::mouseClick(page.continuationOnRadio(), Qt::LeftButton);
+    ASSERT_EQ(sender.sent.size(), 2);
+    const QByteArray frame = sender.sent.last().frame;
+    EXPECT_EQ(byteAt(frame, 5), 1);
+    EXPECT_EQ(byteAt(frame, 6), 8);
+    EXPECT_EQ(byteAt(frame, 9), 1);
+    EXPECT_EQ(byteAt(frame, 11), 1);
+}
+
+TEST_F(DlgLightSceneTest, CopyAsksThenSendsTheCopyFrame)
+{
+    connectModel(0xB3);
+    openScene(7);
+    page.sourceCombo()->setCurrentIndex(page.sourceCombo()->findText("3"));
+    page.answerYes = false;
+    QTest::mouseClick(page.copyButton(), Qt::LeftButton);
+    EXPECT_EQ(page.asked, QStringList{QStringLiteral("确定要复制源场景3到当前场景吗？")});
+    EXPECT_TRUE(sender.sent.isEmpty());
+    page.answerYes = true;
+    QTest::mouseClick(page.copyButton(), Qt::LeftButton);
+    ASSERT_FALSE(sender.sent.isEmpty());
+    EXPECT_EQ(byteAt(sender.sent[0].frame, 2), 0xC0);
+    EXPECT_EQ(byteAt(sender.sent[0].frame, 4), 3);
+    EXPECT_EQ(byteAt(sender.sent[0].frame, 9), 7);
+}
+
+TEST_F(DlgLightSceneTest, CopyWithoutSourceTellsTheUser)
+{
+    connectModel(0xB3);
+    openScene(7);
+    page.sourceCombo()->setCurrentIndex(-1);
+    QTest::mouseClick(page.copyButton(), Qt::LeftButton);
+    EXPECT_EQ(page.told, QStringList{QStringLiteral("请选择源场景.")});
+    EXPECT_TRUE(sender.sent.isEmpty());
+}
+
+TEST_F(DlgLightSceneTest, TestModeDisablesEditingAndShowsTheBrightnessKeys)
+{
+    connectModel(0xB8);
+    openScene(3);
+    QTest::mouseClick(page.testRadio(), Qt::LeftButton);
+    EXPECT_FALSE(page.brightnessUpButton()->isHidden());
+    EXPECT_FALSE(page.brightnessText()->isHidden());
+    for (QWidget* w : {static_cast<QWidget*>(page.stateCombo(1)), static_cast<QWidget*>(page.circuitSlider(9)),
+                       static_cast<QWidget*>(page.globalSlider()), static_cast<QWidget*>(page.copyButton()),
+                       static_cast<QWidget*>(page.functionCombo(FunctionField::EffectMode)),
+                       static_cast<QWidget*>(page.continuationOnRadio())})
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    EXPECT_TRUE(page.allOnButton()->isEnabled());
+    EXPECT_EQ(page.sceneButton(3)->faceColor(), QColor::fromRgb(225, 230, 234)) << "mode switch clears the scene";
+
+    QTest::mouseClick(page.programmingRadio(), Qt::LeftButton);
+    EXPECT_TRUE(page.stateCombo(12)->isEnabled());
+    EXPECT_TRUE(page.circuitSlider(12)->isEnabled());
+    EXPECT_FALSE(page.circuitSlider(1)->isEnabled());
+    EXPECT_TRUE(page.brightnessUpButton()->isHidden());
+}
+
+TEST_F(DlgLightSceneTest, TestModeKeyFramesAndKeyReports)
+{
+    connectModel(0xB3);
+    QTest::mouseClick(page.testRadio(), Qt::LeftButton);
+    QTest::mouseClick(page.sceneButton(14), Qt::LeftButton);
+    QTest::mouseClick(page.allOffButton(), Qt::LeftButton);
+    EXPECT_EQ(frames(), (QList<QByteArray>{QByteArray::fromHex("FB0EC0"), QByteArray::fromHex("FB0BC0")}));
+
+    page.editor().receiveKeyReport(keyReport(0xA0 + 9, 70));
+    EXPECT_EQ(page.sceneButton(9)->faceColor(), QColor::fromRgb(255, 162, 50));
+    EXPECT_EQ(page.sceneButton(14)->faceColor(), QColor::fromRgb(225, 230, 234));
+    EXPECT_EQ(page.brightnessText()->text(), QStringLiteral("70"));
+
+    page.editor().receiveKeyReport(keyReport(0xB9, 80));
+    EXPECT_EQ(page.sceneButton(9)->faceColor(), QColor::fromRgb(255, 162, 50));
+    EXPECT_EQ(page.brightnessText()->text(), QStringLiteral("80"));
+}
+
+TEST_F(DlgLightSceneTest, HoldingBrightnessUpForASecondSendsAboutFiveMoreFrames)
+{
+    connectModel(0xB3);
+    QTest::mouseClick(page.testRadio(), Qt::LeftButton);
+    sender.sent.clear();
+    QPushButton* up = page.brightnessUpButton();
+    QTest::mousePress(up, Qt::LeftButton);
+    scheduler.advance(1000);
+    QTest::mouseRelease(up, Qt::LeftButton);
+    scheduler.advance(1000);
+    EXPECT_EQ(frames(), QList<QByteArray>(6, QByteArray::fromHex("FB19B1")));
+    sender.sent.clear();
+    // A double click as the window system delivers it: click, then double-click press, release.
+    QPushButton* down = page.brightnessDownButton();
+    QTest::mouseClick(down, Qt::LeftButton);
+    const QPointF centre = QRectF(down->rect()).center();
+    QMouseEvent doubleClick(QEvent::MouseButtonDblClick, centre, down->mapToGlobal(centre), Qt::LeftButton,
+                            Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(down, &doubleClick);
+    QTest::mouseRelease(down, Qt::LeftButton);
+    EXPECT_EQ(frames(), QList<QByteArray>(2, QByteArray::fromHex("FB19B0")));
+    EXPECT_EQ(scheduler.runningCount(), 0);
+}
+
+TEST_F(DlgLightSceneTest, ShownByRibbonStartsAtSceneZero)
+{
+    connectModel(0xB3);
+    page.onShownByRibbon();
+    EXPECT_EQ(page.sceneButton(0)->faceColor(), QColor::fromRgb(255, 162, 50));
+    EXPECT_EQ(frames().size(), 2);
+    EXPECT_EQ(page.sourceCombo()->findText("0"), -1);
+}
+
+}  // namespace
