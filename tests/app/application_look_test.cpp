@@ -1,5 +1,8 @@
 #include "vantor/app/application_look.h"
+#include "vantor/app/dlg_base.h"
 #include "vantor/app/main_frame.h"
+#include "vantor/app/ribbon_bar.h"
+#include "vantor/app/vantor_view.h"
 
 #include <QApplication>
 #include <QSettings>
@@ -10,9 +13,9 @@
 
 namespace {
 
-QColor windowColour()
+QColor ribbonColour(const CMainFrame& frame)
 {
-    return QApplication::palette().color(QPalette::Window);
+    return frame.ribbon()->palette().color(QPalette::Window);
 }
 
 QColor windowColourOf(int id)
@@ -28,7 +31,8 @@ TEST(ApplicationLook, DefaultIs210AndTheFrameAppliesIt)
     QSettings settings(dir.filePath(QStringLiteral("state.ini")), QSettings::IniFormat);
     EXPECT_EQ(application_look::storedLook(settings), 210);
     CMainFrame frame(settings);
-    EXPECT_EQ(windowColour(), windowColourOf(210));
+    EXPECT_EQ(ribbonColour(frame), windowColourOf(210));
+    EXPECT_EQ(QApplication::style()->name(), QStringLiteral("fusion"));
 }
 
 TEST(ApplicationLook, SelectedLookIsStoredAndAppliedAtTheNextStart)
@@ -39,12 +43,15 @@ TEST(ApplicationLook, SelectedLookIsStoredAndAppliedAtTheNextStart)
         QSettings settings(path, QSettings::IniFormat);
         CMainFrame frame(settings);
         frame.selectApplicationLook(216);
-        EXPECT_EQ(windowColour(), windowColourOf(216));
+        EXPECT_EQ(ribbonColour(frame), windowColourOf(216));
     }
     QSettings reread(path, QSettings::IniFormat);
     EXPECT_EQ(reread.value(QStringLiteral("ApplicationLook")).toInt(), 216);
     CMainFrame frame(reread);
-    EXPECT_EQ(windowColour(), windowColourOf(216));
+    EXPECT_EQ(ribbonColour(frame), windowColourOf(216));
+    // Pages keep the plain colours whatever the look.
+    EXPECT_EQ(frame.view()->page(PageId::LightScene)->palette().color(QPalette::WindowText),
+              QApplication::palette().color(QPalette::WindowText));
 }
 
 TEST(ApplicationLook, LooksAreDistinctAndUnknownOnesShowTheBlueOfficeLook)

@@ -68,12 +68,13 @@ void storeLook(QSettings& settings, int id)
     settings.setValue(QLatin1String(kSettingsKey), id);
 }
 
-void apply(int id)
+void applyStyle(int id)
 {
     const Look look = lookFor(id);
+    if (QApplication::style() && QApplication::style()->name().compare(QLatin1String(look.style), Qt::CaseInsensitive) == 0)
+        return;
     if (QStyle* style = QStyleFactory::create(QLatin1String(look.style)))
         QApplication::setStyle(style);
-    QApplication::setPalette(paletteOf(look));
 }
 
 }  // namespace application_look

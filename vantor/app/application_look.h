@@ -6,7 +6,8 @@
 class QSettings;
 
 // The visual looks 205 to 219 of the framework's state, drawn with Qt styles and palettes.
-// The chosen look is kept under "ApplicationLook" in the framework-state settings.
+// The chosen look is kept under "ApplicationLook" in the framework-state settings. Like the
+// frame's visual manager it dresses the frame (ribbon, status bar); pages keep the plain colours.
 namespace application_look {
 
 inline constexpr int kDefaultLook = 210;
@@ -29,7 +30,7 @@ QPalette paletteOf(const Look& look);
 int storedLook(const QSettings& settings);
 void storeLook(QSettings& settings, int id);
 
-// Sets the application's style and palette.
-void apply(int id);
+// Sets the application's widget style for the look; the caller gives its palette to the frame.
+void applyStyle(int id);
 
 }  // namespace application_look

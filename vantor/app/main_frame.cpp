@@ -42,7 +42,6 @@ QString CMainFrame::caption()
 
 CMainFrame::CMainFrame(QSettings& settings, QWidget* parent) : QMainWindow(parent), settings_(settings)
 {
-    application_look::apply(application_look::storedLook(settings_));
     setWindowTitle(caption());
     setWindowIcon(programIcon());
 
@@ -52,6 +51,7 @@ CMainFrame::CMainFrame(QSettings& settings, QWidget* parent) : QMainWindow(paren
     setCentralWidget(view_);
     statusBar();
     buildRibbon();
+    applyLook(application_look::storedLook(settings_));
 
     view_->attachConnectionControls(ribbon_->comboBox(command_id::kPortCombo),
                                     ribbon_->editBox(command_id::kDeviceModel));
@@ -102,9 +102,18 @@ void CMainFrame::showAbout()
     about.exec();
 }
 
+void CMainFrame::applyLook(int lookId)
+{
+    application_look::applyStyle(lookId);
+    const QPalette palette = application_look::paletteOf(application_look::lookFor(lookId));
+    ribbon_->setPalette(palette);
+    statusBar()->setPalette(palette);
+    statusBar()->setAutoFillBackground(true);
+}
+
 void CMainFrame::selectApplicationLook(int lookId)
 {
-    application_look::apply(lookId);
+    applyLook(lookId);
     application_look::storeLook(settings_, lookId);
     update();
 }

@@ -20,6 +20,9 @@ public:
     // Selects a visual look (205 to 219), applies it and stores it.
     void selectApplicationLook(int lookId);
 
+private:
+    void applyLook(int lookId);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 

@@ -173,11 +173,12 @@ RibbonBar::RibbonBar(QWidget* parent) : QWidget(parent)
     layout->addLayout(top);
     layout->addWidget(pages_);
 
+    setAutoFillBackground(true);
+    // Colours come from the palette of the visual look.
     setStyleSheet(QStringLiteral(
-        "#ribbonCategories { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #fbfcfd, stop:1 #e4e9ef);"
-        " border: 1px solid #b9c4d0; }"
-        "#ribbonPanel { border-right: 1px solid #c5ced8; }"
-        "#ribbonPanelCaption { color: #3b4a5a; }"));
+        "#ribbonCategories { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 palette(base),"
+        " stop:1 palette(button)); border: 1px solid palette(mid); }"
+        "#ribbonPanel { border-right: 1px solid palette(mid); }"));
 }
 
 RibbonCategory* RibbonBar::addCategory(const QString& name)
