@@ -4,6 +4,7 @@
 #include "sim/protocol/file_module.h"
 #include "sim/protocol/system_module.h"
 #include "sim/protocol/table_module.h"
+#include "sim/scene/scene_module.h"
 
 namespace roomsim {
 
@@ -13,6 +14,7 @@ void installAllModules(CommandRegistry& registry)
     installFileModule(registry);
     installConfigModule(registry);
     installTableModule(registry);
+    installSceneModule(registry);
 }
 
 }  // namespace roomsim
