@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace roomsim;
     ControllerSettings settings;
     settings.guard = {0, 0, 0, 0};  // let the fuzzer reach the guarded commands
-    RoomController controller(settings);
+    static const ControllerState defaults = ControllerState::factoryDefaults();
+    RoomController controller(settings, defaults);
     FrameIntake intake;
     const std::size_t burst = 1 + data[0] % 64;
     for (std::size_t offset = 1; offset < size; offset += burst) {
