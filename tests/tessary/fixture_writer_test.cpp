@@ -196,3 +196,25 @@ TEST(FixtureWriter, NeverWritesTheVersionOrTheDefaultMark)
 }
 
 }  // namespace
+
+namespace {
+
+// Ranges the editor would not make (inverted, overlapping) still keep every entry; only
+// their order follows the reader's placement rule.
+TEST(FixtureWriter, InvertedAndOverlappingRangesKeepEveryEntry)
+{
+    FixtureDefinition fixture;
+    fixture.channels[1] = channel(CT::Dimmer, -1, {},
+                                  {entry(FK::Shutter, -1, "closed", 0, 7, 0), entry(FK::Shutter, -1, "odd", 64, 5, 9),
+                                   entry(FK::Shutter, -1, "open", 8, 15, 8), entry(FK::Brightness, 1, "dim", 4, 255, 4)});
+    QByteArray line;
+    ASSERT_TRUE(FixtureLibraryWriter::write(fixture, line).ok());
+    FixtureDefinition read;
+    ASSERT_TRUE(FixtureLibraryReader::read(line, read).ok());
+    const QList<FunctionEntry>& entries = read.channels.at(1).functions;
+    ASSERT_EQ(entries.size(), 4);
+    for (const FunctionEntry& original : fixture.channels.at(1).functions)
+        EXPECT_TRUE(entries.contains(original)) << original.name.toStdString();
+}
+
+}  // namespace
