@@ -32,6 +32,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 } else if (first == 0xAA) {
                     if (out.size() != wire::kDataPacketLength && out.size() != wire::kNamePacketLength)
                         std::abort();
+                } else if (first == 0xFC) {
+                    if (out.size() != 6)
+                        std::abort();
+                } else if (first == 0xCA) {
+                    if (out.size() != 9)
+                        std::abort();
                 } else {
                     std::abort();
                 }
