@@ -54,10 +54,12 @@ protected:
         sender.sent.clear();
     }
 
-    void releaseSliderAt(QSlider* slider, int position)
+    // Drags a circuit slider to a page position (0 at the top) and lets go.
+    void releaseCircuitSliderAt(int circuit, int position)
     {
+        QSlider* slider = page.circuitSlider(circuit);
         slider->setSliderDown(true);
-        slider->setSliderPosition(position);
+        slider->setSliderPosition(100 - position);
         slider->setSliderDown(false);
     }
 
@@ -87,7 +89,7 @@ TEST_F(DlgLightSceneTest, StartsAsThePageDescribes)
     EXPECT_TRUE(page.brightnessText()->isHidden());
     for (int c = 1; c <= 12; ++c) {
         EXPECT_EQ(page.stateCombo(c)->currentText(), QStringLiteral("开"));
-        EXPECT_EQ(page.circuitSlider(c)->value(), 100);
+        EXPECT_EQ(page.circuitSliderPosition(c), 100);
         EXPECT_EQ(page.circuitSlider(c)->tickInterval(), 2);
         EXPECT_EQ(page.brightnessCombo(c)->currentText(), QStringLiteral("0"));
     }
@@ -154,7 +156,7 @@ TEST_F(DlgLightSceneTest, ConnectionResetsTheCircuitControls)
     connectModel(0xB3);
     EXPECT_EQ(page.stateCombo(9)->currentText(), QStringLiteral("开"));
     EXPECT_EQ(page.stateCombo(1)->currentText(), QStringLiteral("开"));
-    EXPECT_EQ(page.circuitSlider(9)->value(), 100);
+    EXPECT_EQ(page.circuitSliderPosition(9), 100);
     EXPECT_EQ(page.brightnessCombo(9)->currentText(), QStringLiteral("0"));
 }
 
@@ -186,9 +188,9 @@ TEST_F(DlgLightSceneTest, ReceivedRecordFillsTheControlsAndSkipsOutOfRangeValues
     EXPECT_EQ(page.stateCombo(10)->currentText(), QStringLiteral("保持"));
     EXPECT_EQ(page.stateCombo(1)->currentText(), QStringLiteral("关"));
     EXPECT_EQ(page.stateCombo(2)->currentText(), QStringLiteral("保持")) << "code 99 leaves the combo";
-    EXPECT_EQ(page.circuitSlider(9)->value(), 34);
+    EXPECT_EQ(page.circuitSliderPosition(9), 34);
     EXPECT_EQ(page.brightnessCombo(9)->currentText(), QStringLiteral("66"));
-    EXPECT_EQ(page.circuitSlider(10)->value(), 100) << "brightness 101 is ignored";
+    EXPECT_EQ(page.circuitSliderPosition(10), 100) << "brightness 101 is ignored";
     EXPECT_EQ(page.globalSlider()->value(), 62);
     EXPECT_EQ(page.globalCombo()->currentText(), QStringLiteral("62"));
     EXPECT_TRUE(page.switchFixedRadio()->isChecked());
@@ -200,13 +202,13 @@ TEST_F(DlgLightSceneTest, EdgeCaseCircuitThreeOffAndSliderNineReleasedAt33)
     connectModel(0xB3);
     openScene(4);
     page.stateCombo(3)->activated(1);
-    releaseSliderAt(page.circuitSlider(9), 33);
+    releaseCircuitSliderAt(9, 33);
     ASSERT_EQ(sender.sent.size(), 2);
     const QByteArray last = sender.sent.last().frame;
     EXPECT_EQ(byteAt(last, 12), 11);
     EXPECT_EQ(byteAt(last, 20), 66);
     EXPECT_EQ(page.brightnessCombo(9)->currentText(), QStringLiteral("66"));
-    releaseSliderAt(page.circuitSlider(10), 0);
+    releaseCircuitSliderAt(10, 0);
     EXPECT_EQ(byteAt(sender.sent.last().frame, 21), 100);
 }
 
@@ -216,7 +218,7 @@ TEST_F(DlgLightSceneTest, DraggingOnlyShowsTheValueUntilRelease)
     openScene(4);
     QSlider* slider = page.circuitSlider(9);
     slider->setSliderDown(true);
-    slider->setSliderPosition(31);
+    slider->setSliderPosition(100 - 31);
     EXPECT_EQ(page.brightnessCombo(9)->currentIndex(), 34);
     EXPECT_TRUE(sender.sent.isEmpty());
     slider->setSliderDown(false);
@@ -229,10 +231,13 @@ TEST_F(DlgLightSceneTest, BrightnessCombosAndModeRadiosWriteAtOnce)
     openScene(6);
     page.brightnessCombo(12)->activated(25);
     EXPECT_EQ(byteAt(sender.sent.last().frame, 23), 50);
-    EXPECT_EQ(page.circuitSlider(12)->value(), 100) << "the slider is not moved";
+    EXPECT_EQ(page.circuitSliderPosition(12), 100) << "the slider is not moved";
     page.globalCombo()->activated(40);
     EXPECT_EQ(byteAt(sender.sent.last().frame, 7), 80);
-    releaseSliderAt(page.globalSlider(), 33);
+    QSlider* global = page.globalSlider();
+    global->setSliderDown(true);
+    global->setSliderPosition(33);
+    global->setSliderDown(false);
     EXPECT_EQ(byteAt(sender.sent.last().frame, 7), 32);
     QTest::mouseClick(page.switchFixedRadio(), Qt::LeftButton);
     EXPECT_EQ(byteAt(sender.sent.last().frame, 5), 1);

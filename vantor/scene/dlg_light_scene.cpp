@@ -43,6 +43,18 @@ QButtonGroup* exclusivePair(QWidget* owner, QRadioButton* a, QRadioButton* b)
     return group;
 }
 
+// A circuit slider is drawn with its top at full brightness, so Qt's value is the brightness
+// and the page's position (0 at the top) is its complement.
+int circuitPosition(const QSlider* slider)
+{
+    return scene_brightness::kMax - slider->sliderPosition();
+}
+
+void setCircuitPosition(QSlider* slider, int position)
+{
+    slider->setValue(scene_brightness::kMax - position);
+}
+
 void selectEntry(QComboBox* combo, int entry)
 {
     if (entry >= 0 && entry < combo->count())
@@ -194,8 +206,6 @@ QWidget* CDlgLightScene::buildCircuits()
         controls.slider = new QSlider(Qt::Vertical, box);
         controls.slider->setObjectName(id(20229 + c));
         controls.slider->setRange(0, scene_brightness::kMax);
-        controls.slider->setInvertedAppearance(true);  // position 0 at the top: full brightness
-        controls.slider->setInvertedControls(true);
         controls.slider->setTickInterval(2);
         controls.slider->setTickPosition(QSlider::TicksRight);
         controls.slider->setMinimumHeight(130);
@@ -226,8 +236,9 @@ void CDlgLightScene::connectCircuit(int circuit)
         return;
     QComboBox* combo = controls.brightness;
     QSlider* slider = controls.slider;
-    connect(slider, &QSlider::sliderMoved, this,
-            [combo](int position) { selectEntry(combo, scene_brightness::circuitComboEntryAt(position)); });
+    connect(slider, &QSlider::sliderMoved, this, [combo, slider] {
+        selectEntry(combo, scene_brightness::circuitComboEntryAt(circuitPosition(slider)));
+    });
     connect(slider, &QSlider::sliderReleased, this, [this, circuit] { commitCircuitSlider(circuit); });
     connect(slider, &QSlider::actionTriggered, this, [this, circuit, slider](int action) {
         // Keyboard, wheel and clicks beside the handle end at once; drags end on release.
@@ -239,10 +250,15 @@ void CDlgLightScene::connectCircuit(int circuit)
     });
 }
 
+int CDlgLightScene::circuitSliderPosition(int circuit) const
+{
+    return circuitPosition(circuits_.at(circuit - 1).slider);
+}
+
 void CDlgLightScene::commitCircuitSlider(int circuit)
 {
     const CircuitControls& controls = circuits_[circuit - 1];
-    const int brightness = scene_brightness::circuitBrightnessAt(controls.slider->sliderPosition());
+    const int brightness = scene_brightness::circuitBrightnessAt(circuitPosition(controls.slider));
     selectEntry(controls.brightness, scene_brightness::comboEntryFor(brightness));
     editor_->setCircuitBrightness(circuit, brightness);
 }
@@ -466,7 +482,7 @@ void CDlgLightScene::resetCircuits()
 {
     for (CircuitControls& controls : circuits_) {
         controls.state->setCurrentIndex(0);
-        controls.slider->setValue(scene_brightness::kMax);
+        setCircuitPosition(controls.slider, scene_brightness::kMax);
         controls.brightness->setCurrentIndex(0);
     }
 }
@@ -486,7 +502,7 @@ void CDlgLightScene::showLightRecord()
         showState(controls.state, record.value(LightField::DimmableState, k, dimmable));
         const std::optional<std::uint8_t> brightness = record.value(LightField::DimmableBrightness, k, dimmable);
         if (brightness && LightSceneRecord::isValid(LightField::DimmableBrightness, *brightness)) {
-            controls.slider->setValue(scene_brightness::circuitPositionFor(*brightness));
+            setCircuitPosition(controls.slider, scene_brightness::circuitPositionFor(*brightness));
             selectEntry(controls.brightness, scene_brightness::comboEntryFor(*brightness));
         }
     }

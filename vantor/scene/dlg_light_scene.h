@@ -46,6 +46,8 @@ public:
     QPushButton* allOffButton() const { return allOff_; }
     QComboBox* stateCombo(int circuit) const { return circuits_.at(circuit - 1).state; }
     QSlider* circuitSlider(int circuit) const { return circuits_.at(circuit - 1).slider; }
+    // Position 0 is the top of a circuit slider (full brightness), 100 the bottom.
+    int circuitSliderPosition(int circuit) const;
     QComboBox* brightnessCombo(int circuit) const { return circuits_.at(circuit - 1).brightness; }
     QSlider* globalSlider() const { return globalSlider_; }
     QComboBox* globalCombo() const { return globalCombo_; }
