@@ -165,6 +165,10 @@ TEST_F(Dispatch, RdmModeCutsEverythingByLengthAndRoutesOnlyRdmReplies)
     EXPECT_EQ(routes(), (std::vector{ReceiveRoute::RdmPage, ReceiveRoute::RdmDeviceData}));
 
     delivered.clear();
+    dispatcher.dispatch(reply(20, 0x64, 0x0B));
+    EXPECT_EQ(routes(), (std::vector{ReceiveRoute::RestartNotice}));
+
+    delivered.clear();
     dispatcher.setRdmMode(false);
     dispatcher.dispatch(reply(16, 0xCC, 0x03, {0x31}) + reply(20, 0x64, 0x01));
     EXPECT_EQ(routes(), (std::vector{ReceiveRoute::SceneFunctionSettings}));

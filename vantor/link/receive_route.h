@@ -21,7 +21,7 @@ enum class ReceiveRoute {
     EffectChannelTestResult,  // 64/06 (64)
     FormatFinished,           // 64/08
     CopyFinished,             // 64/64
-    RestartNotice,            // 64/0B
+    RestartNotice,            // 64/0B, both modes
     DmxChannelTestResult,     // 64/F6 (64)
     LampEntryRead,            // 60/01 byte 5 = 0 (32)
     LampEntryWritten,         // 60/01 byte 5 = 1 (32)

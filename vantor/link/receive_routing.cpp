@@ -177,6 +177,9 @@ std::optional<Destination> routeRdmReply(const BurstBytes& f)
         return std::nullopt;
     case 0x60:
         return sub == 0x11 ? std::optional(to(ReceiveRoute::RdmModeSwitch, 20)) : std::nullopt;
+    case 0x64:
+        // A restarting controller has left RDM mode; the program must hear it in either mode.
+        return sub == 0x0B ? std::optional(to(ReceiveRoute::RestartNotice)) : std::nullopt;
     default:
         return std::nullopt;
     }

@@ -1,0 +1,215 @@
+#include "vantor/link/link_session.h"
+#include "vantor/link/system_frames.h"
+
+#include "sim/transport/simulator.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// Generous: the suite runs on a loaded two-core machine.
+constexpr int kWaitMs = 20000;
+
+class LinkAgainstSimulator : public ::testing::Test {
+protected:
+    roomsim::Simulator& startSimulator(int powerUpBaud, std::uint8_t model = 0xB3, bool silent = false)
+    {
+        roomsim::SimulatorOptions options;
+        options.powerUpBaud = powerUpBaud;
+        options.forcePowerUpBaud = true;
+        options.modelCode = model;
+        options.fast = true;
+        options.guard = guard;
+        options.faults.silent = silent;
+        if (qEnvironmentVariableIsSet("LINK_TEST_TRACE")) {
+            options.logTraffic = true;
+            options.log = [](const QString& line) { qInfo("sim: %s", qPrintable(line)); };
+        }
+        sims.push_back(std::make_unique<roomsim::Simulator>(options));
+        QString error;
+        EXPECT_TRUE(sims.back()->start(&error)) << error.toStdString();
+        return *sims.back();
+    }
+
+    void makeSession(SupervisionTiming supervision = {})
+    {
+        LinkSession::Options options;
+        options.guard = guard;
+        options.supervision = supervision;
+        session = std::make_unique<LinkSession>(scheduler, options);
+    }
+
+    // Connects with `selected` chosen among `entries` and waits for the connection.
+    bool connectVia(const QString& selected, const QStringList& entries)
+    {
+        QSignalSpy connected(session.get(), &LinkSession::connectedChanged);
+        session->connectTo(selected, entries);
+        return QTest::qWaitFor([&] { return session->isConnected(); }, kWaitMs);
+    }
+
+    // Keeps the event loop running while waiting (the simulator's own wait would block it).
+    static bool simReceives(const roomsim::Simulator& sim, const std::function<bool(const roomsim::ReceivedUnit&)>& match)
+    {
+        return QTest::qWaitFor([&] {
+            for (const auto& unit : sim.received()) {
+                if (match(unit))
+                    return true;
+            }
+            return false;
+        }, kWaitMs);
+    }
+
+    static bool isFarewell(const roomsim::ReceivedUnit& unit, const controller_protocol::GuardValue& guard)
+    {
+        const QByteArray& b = unit.bytes;
+        if (b.size() < 20 || quint8(b[2]) != 0x64 || quint8(b[4]) != 0x0C)
+            return false;
+        for (int i = 0; i < 4; ++i) {
+            if (quint8(b[6 + i]) != guard[size_t(i)])
+                return false;
+        }
+        return true;
+    }
+
+    void TearDown() override
+    {
+        session.reset();
+        for (auto& sim : sims)
+            sim->stop();
+    }
+
+    const controller_protocol::GuardValue guard{0x5A, 0x01, 0xC3, 0x7E};
+    QtScheduler scheduler;
+    std::vector<std::unique_ptr<roomsim::Simulator>> sims;
+    std::unique_ptr<LinkSession> session;
+};
+
+TEST_F(LinkAgainstSimulator, ConnectsAtEitherPowerUpRateAndShowsTheModel)
+{
+    for (int powerUp : {9600, 4800}) {
+        roomsim::Simulator& sim = startSimulator(powerUp, 0xB3);
+        makeSession();
+        QSignalSpy model(session.get(), &LinkSession::modelKnown);
+        QSignalSpy reads(session.get(), &LinkSession::connectTimeReadsRequested);
+        const QString path = sim.terminalPath();
+        ASSERT_TRUE(connectVia(path, {path})) << powerUp;
+        ASSERT_EQ(model.count(), 1);
+        EXPECT_EQ(model.at(0).at(1).toString(), QStringLiteral("RX-31"));
+        EXPECT_EQ(session->modelCode(), 0xB3);
+        EXPECT_EQ(reads.count(), 1);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return sim.currentBaud() == 57600; }, kWaitMs));
+
+        // The working rate carries page traffic: a read is answered and routed.
+        QObject page;
+        QByteArray answer;
+        session->dispatcher().addHandler(ReceiveRoute::CentralControlSettings, &page,
+                                         [&](const QByteArray& record) { answer = record; });
+        session->sender().send(system_frames::centralControlRead(session->modelCode()), system_frames::kShortDelayMs);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !answer.isEmpty(); }, kWaitMs)) << powerUp;
+        EXPECT_EQ(quint8(answer[2]), 0x64);
+        EXPECT_EQ(quint8(answer[4]), 0x02);
+        TearDown();
+        sims.clear();
+    }
+}
+
+TEST_F(LinkAgainstSimulator, ScanFindsTheSecondSimulatorWhenTheFirstIsSilent)
+{
+    roomsim::Simulator& silent = startSimulator(9600, 0xB3, true);
+    roomsim::Simulator& answering = startSimulator(9600, 0xB8);
+    makeSession();
+    QSignalSpy moved(session.get(), &LinkSession::currentPortChanged);
+    const QStringList entries = {silent.terminalPath(), answering.terminalPath()};
+    ASSERT_TRUE(connectVia(entries[0], entries));
+    EXPECT_EQ(session->procedure().currentPort(), entries[1]);
+    ASSERT_GE(moved.count(), 1);
+    EXPECT_EQ(moved.at(0).at(0).toString(), entries[1]);
+    EXPECT_EQ(session->modelCode(), 0xB8);
+    EXPECT_GT(silent.bytesIgnored(), 0);
+}
+
+TEST_F(LinkAgainstSimulator, DisconnectSendsTheFarewellWithTheGuard)
+{
+    roomsim::Simulator& sim = startSimulator(9600);
+    makeSession();
+    ASSERT_TRUE(connectVia(sim.terminalPath(), {sim.terminalPath()}));
+    session->setRdmMode(true);
+    sim.clearReceived();
+    QSignalSpy disconnected(session.get(), &LinkSession::disconnected);
+    session->disconnectFromController();
+    EXPECT_TRUE(simReceives(sim, [&](const auto& unit) { return isFarewell(unit, guard); }));
+    EXPECT_EQ(disconnected.count(), 1);
+    EXPECT_FALSE(session->isConnected());
+    EXPECT_FALSE(session->rdmMode());
+    // The controller went back to its power-up rate: the farewell was taken as genuine.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sim.currentBaud() == 9600; }, kWaitMs));
+}
+
+TEST_F(LinkAgainstSimulator, RestartNoticeDisconnectsWithoutFarewell)
+{
+    roomsim::Simulator& sim = startSimulator(9600);
+    makeSession();
+    ASSERT_TRUE(connectVia(sim.terminalPath(), {sim.terminalPath()}));
+    session->setRdmMode(true);
+    QSignalSpy restart(session.get(), &LinkSession::restartNotified);
+    sim.clearReceived();
+    sim.sendRestartNotice();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return restart.count() == 1; }, kWaitMs));
+    EXPECT_FALSE(session->isConnected());
+    EXPECT_FALSE(session->rdmMode());
+    // Nothing more goes out: the port is closed and no farewell was sent.
+    session->sender().send(system_frames::keepAlivePoll(0xB3), 0);
+    QTest::qWait(300);
+    for (const auto& unit : sim.received())
+        EXPECT_FALSE(isFarewell(unit, guard));
+}
+
+TEST_F(LinkAgainstSimulator, SupervisionKeepsAnAnsweringLinkAndNoticesAVanishedOne)
+{
+    roomsim::Simulator& sim = startSimulator(9600);
+    SupervisionTiming quick;
+    quick.periodMs = 100;
+    quick.pollAfterSilenceMs = 300;
+    quick.lostAfterSilenceMs = 3000;
+    makeSession(quick);
+    ASSERT_TRUE(connectVia(sim.terminalPath(), {sim.terminalPath()}));
+    QSignalSpy lost(session.get(), &LinkSession::linkLost);
+
+    // Idle but answering: keep-alive polls are answered, the link stays.
+    sim.clearReceived();
+    ASSERT_TRUE(simReceives(sim, [](const auto& unit) {
+        return unit.bytes.size() >= 5 && quint8(unit.bytes[2]) == 0x64 && quint8(unit.bytes[4]) == 0x04;
+    }));
+    EXPECT_TRUE(session->isConnected());
+    EXPECT_EQ(lost.count(), 0);
+
+    session->setRdmMode(true);
+    sim.stop();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lost.count() == 1; }, kWaitMs));
+    EXPECT_FALSE(session->isConnected());
+    EXPECT_FALSE(session->rdmMode());
+}
+
+TEST_F(LinkAgainstSimulator, NoAnswerAnywhereGivesUpAndOpenFailureIsReported)
+{
+    roomsim::Simulator& silent = startSimulator(9600, 0xB3, true);
+    makeSession();
+    QSignalSpy gaveUp(session.get(), &LinkSession::scanGaveUp);
+    QSignalSpy openFailed(session.get(), &LinkSession::openFailed);
+    session->connectTo(silent.terminalPath(), {silent.terminalPath()});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gaveUp.count() == 1; }, kWaitMs));
+    EXPECT_FALSE(session->isConnected());
+
+    const QString missing = QStringLiteral("/nonexistent/ttyNONE");
+    session->connectTo(missing, {missing});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return openFailed.count() == 1; }, kWaitMs));
+    EXPECT_EQ(openFailed.at(0).at(0).toString(), missing);
+}
+
+}  // namespace

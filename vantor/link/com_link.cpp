@@ -1,0 +1,252 @@
+#include "vantor/link/com_link.h"
+
+#include "common/simulator_ports.h"
+
+#include <QCoreApplication>
+#include <QSerialPort>
+#include <QSerialPortInfo>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+// The longest the end of the program waits for the last bytes to reach the driver.
+constexpr int kFinalWriteWaitMs = 500;
+
+}  // namespace
+
+CComLink::CComLink(QObject* parent)
+    : QObject(parent), port_(new QSerialPort(this)), pumpTimer_(new QTimer(this)), settleTimer_(new QTimer(this))
+{
+    clock_.start();
+    pumpTimer_->setSingleShot(true);
+    settleTimer_->setSingleShot(true);
+    connect(pumpTimer_, &QTimer::timeout, this, &CComLink::pump);
+    connect(settleTimer_, &QTimer::timeout, this, &CComLink::onSettled);
+    connect(port_, &QSerialPort::readyRead, this, &CComLink::onReadyRead);
+    connect(port_, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
+        if (error != QSerialPort::ResourceError || !port_->isOpen() || closing_)
+            return;
+        const QString reason = port_->errorString();
+        closeNow();
+        emit portLost(reason);
+    });
+}
+
+CComLink::~CComLink() = default;
+
+QStringList CComLink::enumeratePorts()
+{
+    QStringList ports;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
+        if (!info.portName().isEmpty())
+            ports.append(info.portName());
+    }
+    ports += simulator_ports::runningPorts();
+    return ports;
+}
+
+int CComLink::settlingIntervalMs(quint32 baudRate)
+{
+    switch (baudRate) {
+    case 4800: return 40;
+    case 38400: return 17;
+    case 57600: return 15;
+    case 115200: return 9;
+    case 230400: return 7;
+    case 460800: return 2;
+    case 614400: return 1;
+    case 921600: return 0;
+    default: return 20;
+    }
+}
+
+void CComLink::open(const QString& portName, quint32 baudRate)
+{
+    post(TransmitQueue::open(portName, baudRate));
+}
+
+void CComLink::close()
+{
+    post(TransmitQueue::close());
+}
+
+void CComLink::setBaudRate(quint32 baudRate)
+{
+    post(TransmitQueue::setBaudRate(baudRate));
+}
+
+void CComLink::clearInput()
+{
+    post(TransmitQueue::clearInput());
+}
+
+void CComLink::send(const QByteArray& frame, int delayAfterMs, const QByteArray& supersedeKey)
+{
+    post(TransmitQueue::frame(frame, delayAfterMs, supersedeKey));
+}
+
+void CComLink::post(TransmitQueue::Item item)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, item = std::move(item)]() mutable {
+            queue_.push(std::move(item));
+            pump();
+        },
+        Qt::QueuedConnection);
+}
+
+void CComLink::pump()
+{
+    while (auto item = queue_.takeDue(clock_.elapsed()))
+        run(*item);
+    if (!queue_.empty()) {
+        const qint64 wait = queue_.msUntilDue(clock_.elapsed());
+        pumpTimer_->start(int(std::max<qint64>(wait, 1)));
+    }
+}
+
+bool CComLink::run(const TransmitQueue::Item& item)
+{
+    switch (item.kind) {
+    case TransmitQueue::Kind::Frame: {
+        const qint64 written = write(item.bytes);
+        if (written > 0)
+            queue_.holdFor(clock_.elapsed(), item.delayAfterMs + lineTimeMs(int(item.bytes.size()), baudRate_));
+        return written > 0;
+    }
+    case TransmitQueue::Kind::Open: {
+        closeNow();
+        const bool ok = openNow(item.portName, item.baudRate);
+        queue_.releaseHold(clock_.elapsed());
+        emit openResult(ok, item.portName);
+        return ok;
+    }
+    case TransmitQueue::Kind::Close:
+        closeNow();
+        queue_.releaseHold(clock_.elapsed());
+        return true;
+    case TransmitQueue::Kind::SetBaudRate:
+        if (!port_->isOpen() || item.baudRate == baudRate_)
+            return false;
+        if (!port_->setBaudRate(qint32(item.baudRate)))
+            return false;
+        baudRate_ = item.baudRate;
+        return true;
+    case TransmitQueue::Kind::ClearInput:
+        if (!port_->isOpen())
+            return false;
+        return port_->clear(QSerialPort::Input);
+    }
+    return false;
+}
+
+bool CComLink::isOpen() const
+{
+    return port_->isOpen();
+}
+
+qint64 CComLink::write(const QByteArray& bytes)
+{
+    if (!port_->isOpen() || bytes.isEmpty())
+        return 0;
+    const qint64 written = port_->write(bytes);
+    return written > 0 ? written : 0;
+}
+
+bool CComLink::openNow(const QString& portName, quint32 baudRate)
+{
+    port_->setPortName(portName);
+    port_->setBaudRate(qint32(baudRate));
+    port_->setDataBits(QSerialPort::Data8);
+    port_->setParity(QSerialPort::NoParity);
+    port_->setStopBits(QSerialPort::OneStop);
+    if (!port_->open(QIODevice::ReadWrite)) {
+        baudRate_ = 0;
+        return false;
+    }
+    // Settings may be refused after opening on some drivers; a port we cannot set up is no link.
+    if (!port_->setBaudRate(qint32(baudRate)) || !port_->setDataBits(QSerialPort::Data8) ||
+        !port_->setParity(QSerialPort::NoParity) || !port_->setStopBits(QSerialPort::OneStop)) {
+        port_->close();
+        baudRate_ = 0;
+        return false;
+    }
+    baudRate_ = baudRate;
+    port_->clear(QSerialPort::AllDirections);
+    arrivedSinceLook_ = false;
+    return true;
+}
+
+void CComLink::closeNow()
+{
+    settleTimer_->stop();
+    arrivedSinceLook_ = false;
+    if (!port_->isOpen() || closing_)
+        return;
+    // Flushing a port that has gone reports errors; they must not close it a second time.
+    closing_ = true;
+    if (port_->bytesToWrite() > 0)
+        port_->waitForBytesWritten(kFinalWriteWaitMs);
+    port_->clear(QSerialPort::AllDirections);
+    port_->close();
+    closing_ = false;
+    baudRate_ = 0;
+}
+
+void CComLink::finish()
+{
+    auto drain = [this] {
+        pumpTimer_->stop();
+        while (!queue_.empty()) {
+            const qint64 wait = queue_.msUntilDue(clock_.elapsed());
+            if (wait > 0)
+                QThread::msleep(quint64(wait));
+            if (auto item = queue_.takeDue(clock_.elapsed())) {
+                run(*item);
+                if (item->kind == TransmitQueue::Kind::Frame && port_->isOpen())
+                    port_->waitForBytesWritten(kFinalWriteWaitMs);
+            }
+        }
+        closeNow();
+    };
+    // Requests already posted must be in the queue before it is drained.
+    if (QThread::currentThread() == thread()) {
+        QCoreApplication::sendPostedEvents(this);
+        drain();
+    } else {
+        QMetaObject::invokeMethod(this, [this, drain] {
+            QCoreApplication::sendPostedEvents(this);
+            drain();
+        }, Qt::BlockingQueuedConnection);
+    }
+}
+
+void CComLink::onReadyRead()
+{
+    if (settleTimer_->isActive()) {
+        arrivedSinceLook_ = true;
+        return;
+    }
+    arrivedSinceLook_ = false;
+    settleTimer_->start(settlingIntervalMs(baudRate_));
+}
+
+void CComLink::onSettled()
+{
+    if (arrivedSinceLook_) {
+        arrivedSinceLook_ = false;
+        settleTimer_->start(settlingIntervalMs(baudRate_));
+        return;
+    }
+    if (!port_->isOpen())
+        return;
+    const QByteArray burst = port_->read(kMaxBurst);
+    // Bytes past the burst go with the input queue; exchanges that need an answer resend.
+    port_->clear(QSerialPort::Input);
+    if (!burst.isEmpty())
+        emit burstReceived(burst);
+}

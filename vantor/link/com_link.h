@@ -1,0 +1,77 @@
+#pragma once
+#include "vantor/link/frame_sender.h"
+#include "vantor/link/transmit_queue.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class QSerialPort;
+class QTimer;
+
+// The one serial link to the controller. It lives on a thread of its own (LinkSession moves it
+// there); every public request may be made from any thread and is carried out on the link's
+// thread in the order it was made, so the UI never waits on the port:
+//   - frames are paced (TransmitQueue): the next leaves no earlier than the previous frame's
+//     delay plus its time on the line; frames sent with no port open are dropped;
+//   - incoming bytes are collected into bursts: the line must stay quiet for the settling
+//     interval of the rate, then one read of at most 4096 bytes takes the burst and the input
+//     queue is cleared; each burst is delivered by `burstReceived`, in order.
+class CComLink : public QObject, public FrameSender {
+    Q_OBJECT
+public:
+    static constexpr int kMaxBurst = 4096;
+
+    explicit CComLink(QObject* parent = nullptr);
+    ~CComLink() override;
+
+    // The machine's serial ports, then the ports of running simulators.
+    static QStringList enumeratePorts();
+    // Quiet time that ends a burst at `baudRate`.
+    static int settlingIntervalMs(quint32 baudRate);
+
+    // 8 data bits, no parity, one stop bit. The outcome comes back as `openResult`.
+    void open(const QString& portName, quint32 baudRate);
+    // Closing twice, or with no port, does nothing.
+    void close();
+    // No-op at the current rate or with no port open.
+    void setBaudRate(quint32 baudRate);
+    void clearInput();
+    void send(const QByteArray& frame, int delayAfterMs, const QByteArray& supersedeKey = {}) override;
+
+    // Runs what is still queued (honouring the pacing) and closes the port, waiting on the
+    // link's thread; for the end of the program. Returns when done.
+    void finish();
+
+    // Link thread only: the immediate operations the queue runs.
+    bool isOpen() const;
+    quint32 baudRate() const { return baudRate_; }
+    // Writes now; the count handed to the driver, 0 with no port open or on failure.
+    qint64 write(const QByteArray& bytes);
+
+signals:
+    void openResult(bool ok, const QString& portName);
+    void burstReceived(const QByteArray& burst);
+    // The port failed under us (device gone); it has been closed.
+    void portLost(const QString& reason);
+
+private:
+    void post(TransmitQueue::Item item);
+    void pump();
+    bool run(const TransmitQueue::Item& item);
+    bool openNow(const QString& portName, quint32 baudRate);
+    void closeNow();
+    void onReadyRead();
+    void onSettled();
+
+    QSerialPort* port_;
+    QTimer* pumpTimer_;
+    QTimer* settleTimer_;
+    TransmitQueue queue_;
+    QElapsedTimer clock_;
+    quint32 baudRate_ = 0;
+    bool arrivedSinceLook_ = false;
+    bool closing_ = false;
+};

@@ -1,0 +1,188 @@
+#include "vantor/link/link_session.h"
+
+#include "vantor/link/com_link.h"
+#include "vantor/link/system_frames.h"
+
+#include <QThread>
+
+// The procedure's view of the link: requests go to CComLink; "open" is what was last asked
+// for, until the link reports a failed open or a lost port.
+class LinkSession::PortAdapter : public ConnectionPort {
+public:
+    explicit PortAdapter(CComLink& link) : link_(link) {}
+    void open(const QString& name, quint32 baudRate) override
+    {
+        open_ = true;
+        link_.open(name, baudRate);
+    }
+    void close() override
+    {
+        open_ = false;
+        link_.close();
+    }
+    bool isOpen() const override { return open_; }
+    void send(const QByteArray& frame, int delayAfterMs) override { link_.send(frame, delayAfterMs); }
+    void clearInput() override { link_.clearInput(); }
+    void markClosed() { open_ = false; }
+
+private:
+    CComLink& link_;
+    bool open_ = false;
+};
+
+LinkSession::LinkSession(Scheduler& scheduler, QObject* parent) : LinkSession(scheduler, Options{}, parent) {}
+
+LinkSession::LinkSession(Scheduler& scheduler, const Options& options, QObject* parent)
+    : QObject(parent), options_(options), thread_(new QThread(this)), link_(new CComLink)
+{
+    thread_->setObjectName(QStringLiteral("serial link"));
+    link_->moveToThread(thread_);
+    connect(thread_, &QThread::finished, link_, &QObject::deleteLater);
+    thread_->start();
+
+    port_ = std::make_unique<PortAdapter>(*link_);
+    procedure_ = std::make_unique<ConnectionProcedure>(scheduler, *port_);
+    procedure_->setGuard(options_.guard);
+    procedure_->setSupervisionTiming(options_.supervision);
+
+    connect(link_, &CComLink::burstReceived, this, [this](const QByteArray& burst) { dispatcher_.dispatch(burst); });
+    connect(link_, &CComLink::openResult, this, [this](bool ok, const QString& portName) {
+        if (!ok) {
+            port_->markClosed();
+            emit openFailed(portName);
+        }
+        procedure_->onOpenResult(ok);
+    });
+    connect(link_, &CComLink::portLost, this, [this](const QString&) { port_->markClosed(); });
+    dispatcher_.setReceiveObserver([this](int) { procedure_->onBytesReceived(); });
+
+    ConnectionProcedure* p = procedure_.get();
+    connect(p, &ConnectionProcedure::scanStarted, this, &LinkSession::scanStarted);
+    connect(p, &ConnectionProcedure::scanProgress, this, &LinkSession::scanProgress);
+    connect(p, &ConnectionProcedure::scanGaveUp, this, &LinkSession::scanGaveUp);
+    connect(p, &ConnectionProcedure::currentPortChanged, this, &LinkSession::currentPortChanged);
+    connect(p, &ConnectionProcedure::modelKnown, this, &LinkSession::modelKnown);
+    connect(p, &ConnectionProcedure::connectedChanged, this, &LinkSession::connectedChanged);
+    connect(p, &ConnectionProcedure::connectTimeReadsRequested, this, &LinkSession::connectTimeReadsRequested);
+    // Leaving the controller always leaves RDM mode, whatever the controller last said.
+    connect(p, &ConnectionProcedure::disconnected, this, [this] {
+        setRdmMode(false);
+        emit disconnected();
+    });
+    connect(p, &ConnectionProcedure::restartNotified, this, [this] {
+        setRdmMode(false);
+        emit restartNotified();
+    });
+    connect(p, &ConnectionProcedure::linkLost, this, [this] {
+        setRdmMode(false);
+        emit linkLost();
+    });
+
+    installOwnHandlers();
+}
+
+LinkSession::~LinkSession()
+{
+    shutDown();
+}
+
+FrameSender& LinkSession::sender()
+{
+    return *link_;
+}
+
+void LinkSession::setLogSink(std::function<void(const QString&)> sink)
+{
+    dispatcher_.setLogSink(std::move(sink));
+}
+
+void LinkSession::installOwnHandlers()
+{
+    dispatcher_.addHandler(ReceiveRoute::ConnectionReply, this, [this](const QByteArray& frame) {
+        purpose_ = RateSwitchPurpose::ConnectionSetUp;
+        procedure_->onConnectionReply(std::uint8_t(frame.at(3)));
+    });
+    dispatcher_.addHandler(ReceiveRoute::RateAcknowledged, this,
+                           [this](const QByteArray& frame) { onRateAcknowledged(frame); });
+    dispatcher_.addHandler(ReceiveRoute::ControllerOwnRate, this, [this](const QByteArray& frame) {
+        procedure_->onControllerOwnRate(std::uint8_t(frame.at(6)));
+    });
+    dispatcher_.addHandler(ReceiveRoute::RestartNotice, this, [this](const QByteArray&) { procedure_->onRestartNotice(); });
+    dispatcher_.addHandler(ReceiveRoute::RdmModeSwitch, this, [this](const QByteArray& frame) {
+        const auto state = std::uint8_t(frame.at(6));
+        if (state == 0xF1)
+            setRdmMode(true);
+        else if (state == 0xF0)
+            setRdmMode(false);
+    });
+    dispatcher_.addHandler(ReceiveRoute::RefreshRequested, this, [this](const QByteArray&) {
+        if (refreshAnswered_)
+            return;
+        refreshAnswered_ = true;
+        emit connectTimeReadsRequested();
+    });
+}
+
+void LinkSession::onRateAcknowledged(const QByteArray& frame)
+{
+    const auto code = std::uint8_t(frame.at(6));
+    const quint32 rate = controller_codes::baudRateForCode(code);
+    if (rate == 0)
+        return;
+    link_->setBaudRate(rate);
+    if (code != controller_codes::kRate57600) {
+        emit transferMayStart();
+        return;
+    }
+    switch (purpose_) {
+    case RateSwitchPurpose::TransferWaiting:
+        emit transferMayStart();
+        break;
+    case RateSwitchPurpose::ConnectionSetUp:
+        procedure_->onConnectionRateAcknowledged();
+        break;
+    case RateSwitchPurpose::Nothing:
+        break;
+    }
+}
+
+void LinkSession::setRdmMode(bool on)
+{
+    if (dispatcher_.rdmMode() == on)
+        return;
+    dispatcher_.setRdmMode(on);
+    emit rdmModeChanged(on);
+}
+
+QStringList LinkSession::enumeratePorts()
+{
+    const QStringList ports = CComLink::enumeratePorts();
+    procedure_->addPorts(ports);
+    return ports;
+}
+
+void LinkSession::connectTo(const QString& selected, const QStringList& entries)
+{
+    if (shutDown_)
+        return;
+    procedure_->addPorts(entries);
+    procedure_->connectTo(selected, entries);
+}
+
+void LinkSession::disconnectFromController()
+{
+    if (!shutDown_)
+        procedure_->disconnect(true);
+}
+
+void LinkSession::shutDown()
+{
+    if (shutDown_)
+        return;
+    shutDown_ = true;
+    dispatcher_.setClosing(true);
+    procedure_->shutDown();
+    link_->finish();
+    thread_->quit();
+    thread_->wait();
+}

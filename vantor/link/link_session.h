@@ -1,0 +1,109 @@
+#pragma once
+#include "common/controller_protocol.h"
+#include "common/scheduler.h"
+#include "vantor/link/connection_procedure.h"
+#include "vantor/link/frame_sender.h"
+#include "vantor/link/receive_dispatcher.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class CComLink;
+class QThread;
+
+// Everything the view needs of the controller link, in one object it owns:
+//   - the serial link on its own thread; bursts are dispatched on the UI thread in order;
+//   - `dispatcher()`: pages register their reply handlers here as they are built;
+//   - `sender()`: pages send their frames here (never blocks; frames carry their delay). The
+//     frames are sent as built: pages put `modelCode()` into byte 3 themselves;
+//   - the connection procedure (`connectTo`, `disconnectFromController`) and its signals;
+//   - the protocol state other parts read and set: model code, connected, RDM mode, the
+//     purpose of the next rate acknowledgement, the refresh flag.
+//
+// Typical wiring in the view:
+//   session.enumeratePorts() fills the port combo box;
+//   "连  接" -> session.connectTo(combo.currentText(), all combo texts);
+//   "断  开" -> session.disconnectFromController();
+//   scanStarted/scanProgress/scanGaveUp -> the progress dialog (serial connection operation);
+//   modelKnown -> the model name box; connectTimeReadsRequested -> the connect-time reads;
+//   openFailed, restartNotified, linkLost -> message boxes with the texts of link_texts.h;
+//   closing the main window -> session.shutDown().
+class LinkSession : public QObject {
+    Q_OBJECT
+public:
+    // What an acknowledgement of the 57600 rate means.
+    enum class RateSwitchPurpose { ConnectionSetUp = 0, TransferWaiting = 1, Nothing = 2 };
+
+    struct Options {
+        SupervisionTiming supervision;
+        controller_protocol::GuardValue guard = controller_protocol::kDefaultGuardValue;
+    };
+
+    // `scheduler` drives the scan and supervision timers; it must outlive the session.
+    explicit LinkSession(Scheduler& scheduler, QObject* parent = nullptr);
+    LinkSession(Scheduler& scheduler, const Options& options, QObject* parent = nullptr);
+    ~LinkSession() override;
+
+    ReceiveDispatcher& dispatcher() { return dispatcher_; }
+    FrameSender& sender();
+    ConnectionProcedure& procedure() { return *procedure_; }
+    // The guard of the format, end-of-dimming and farewell commands.
+    const controller_protocol::GuardValue& guard() const { return options_.guard; }
+    // The text log; also receives the dispatcher's lines.
+    void setLogSink(std::function<void(const QString&)> sink);
+
+    // The machine's ports and the running simulators'; new ones enter the port table at 9600.
+    QStringList enumeratePorts();
+    // The port combo box's selection and its entries in order.
+    void connectTo(const QString& selected, const QStringList& entries);
+    void disconnectFromController();
+    // The main window closes: input is ignored from now on, the farewell goes out, the port
+    // closes and the link thread ends (waits for the last frames, bounded).
+    void shutDown();
+
+    std::uint8_t modelCode() const { return procedure_->modelCode(); }
+    bool isConnected() const { return procedure_->isConnected(); }
+    bool rdmMode() const { return dispatcher_.rdmMode(); }
+    void setRdmMode(bool on);
+    RateSwitchPurpose rateSwitchPurpose() const { return purpose_; }
+    void setRateSwitchPurpose(RateSwitchPurpose purpose) { purpose_ = purpose; }
+    // Set false by the library page's refresh before it asks; the controller's answer asks
+    // for the connect-time reads once.
+    bool refreshAnswered() const { return refreshAnswered_; }
+    void setRefreshAnswered(bool answered) { refreshAnswered_ = answered; }
+
+signals:
+    void openFailed(const QString& port);
+    void scanStarted(const QString& port, int range);
+    void scanProgress(const QString& port, int range, int position);
+    void scanGaveUp();
+    void currentPortChanged(const QString& port);
+    void modelKnown(std::uint8_t modelCode, const QString& modelName);
+    void connectedChanged(bool connected);
+    void connectTimeReadsRequested();
+    void disconnected();
+    void restartNotified();
+    void linkLost();
+    // A transfer waiting for the rate acknowledgement may start.
+    void transferMayStart();
+    void rdmModeChanged(bool on);
+
+private:
+    class PortAdapter;
+    void installOwnHandlers();
+    void onRateAcknowledged(const QByteArray& frame);
+
+    Options options_;
+    ReceiveDispatcher dispatcher_;
+    QThread* thread_;
+    CComLink* link_;
+    std::unique_ptr<PortAdapter> port_;
+    std::unique_ptr<ConnectionProcedure> procedure_;
+    RateSwitchPurpose purpose_ = RateSwitchPurpose::ConnectionSetUp;
+    bool refreshAnswered_ = false;
+    bool shutDown_ = false;
+};
