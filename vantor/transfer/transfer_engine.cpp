@@ -102,6 +102,7 @@ void TransferEngine::beginTransfer(RetryFamily& family, int rateTimer, int rateI
     family.arm(rateTimer, rateIntervalMs,
                [this] { link_.requestRateSwitch(TransferLink::RatePurpose::TransferWaiting); });
     family.markStep();
+    awaitingRate_ = true;
     progress_.setOperation(operationCode(job_.kind));
     progress_.begin();
 }
@@ -297,8 +298,11 @@ void TransferEngine::rateAcknowledged()
     configLoad_.stop(ConfigLoadRate);
     fileBackup_.stop(FileBackupRate);
     fileLoad_.stop(FileLoadRate);
-    if (job_.idle())
+    // A second answer (or one left over from the end of the last transfer) must not restart
+    // a transfer that is already under way.
+    if (job_.idle() || !awaitingRate_)
         return;
+    awaitingRate_ = false;
     if (cancelledNow()) {
         finishJob(Outcome::Cancelled);
         return;

@@ -136,6 +136,7 @@ private:
     QString programFolder_;
     std::uint8_t modelCode_ = 0;
     FileMode mode_ = FileMode::Single;
+    bool awaitingRate_ = false;
 
     std::unique_ptr<QSaveFile> output_;
     std::unique_ptr<QFile> input_;
