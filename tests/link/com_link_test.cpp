@@ -1,0 +1,179 @@
+#include "vantor/link/com_link.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kWaitMs = 10000;
+
+// A bare pseudo-terminal: the link opens the slave, the test plays the controller on the master.
+class PtyPair {
+public:
+    PtyPair()
+    {
+        master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+        if (master_ >= 0 && ::grantpt(master_) == 0 && ::unlockpt(master_) == 0)
+            slavePath_ = QString::fromLocal8Bit(::ptsname(master_));
+        if (master_ >= 0)
+            ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+    }
+    ~PtyPair()
+    {
+        if (master_ >= 0)
+            ::close(master_);
+    }
+    QString slavePath() const { return slavePath_; }
+    void write(const QByteArray& bytes)
+    {
+        qsizetype done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::write(master_, bytes.constData() + done, size_t(bytes.size() - done));
+            if (n > 0)
+                done += n;
+            else if (errno != EAGAIN)
+                return;
+        }
+    }
+    // Reads what the link wrote until `count` bytes arrived (event loop kept running).
+    QByteArray read(int count)
+    {
+        QByteArray got;
+        (void)QTest::qWaitFor([&] {
+            char buffer[512];
+            ssize_t n;
+            while ((n = ::read(master_, buffer, sizeof buffer)) > 0)
+                got.append(buffer, n);
+            return got.size() >= count;
+        }, kWaitMs);
+        return got;
+    }
+    speed_t peerSpeed() const
+    {
+        termios settings{};
+        ::tcgetattr(master_, &settings);
+        return ::cfgetospeed(&settings);
+    }
+
+private:
+    int master_ = -1;
+    QString slavePath_;
+};
+
+class Link : public ::testing::Test {
+protected:
+    bool openAt(quint32 rate)
+    {
+        QSignalSpy result(&link, &CComLink::openResult);
+        link.open(pty.slavePath(), rate);
+        if (!result.wait(kWaitMs) && result.isEmpty())
+            return false;
+        return result.at(0).at(0).toBool();
+    }
+    PtyPair pty;
+    CComLink link;
+};
+
+TEST_F(Link, WithNoPortWritesNothingAndClosingTwiceIsHarmless)
+{
+    EXPECT_EQ(link.write("abc"), 0);
+    link.close();
+    link.close();
+    link.setBaudRate(57600);
+    QTest::qWait(50);
+    EXPECT_FALSE(link.isOpen());
+    EXPECT_EQ(link.baudRate(), 0u);
+    ASSERT_TRUE(openAt(9600));
+    EXPECT_TRUE(link.isOpen());
+}
+
+TEST_F(Link, OpenFailureIsReported)
+{
+    QSignalSpy result(&link, &CComLink::openResult);
+    link.open(QStringLiteral("/nonexistent/ttyNONE"), 9600);
+    ASSERT_TRUE(result.wait(kWaitMs));
+    EXPECT_FALSE(result.at(0).at(0).toBool());
+    EXPECT_EQ(result.at(0).at(1).toString(), QStringLiteral("/nonexistent/ttyNONE"));
+    EXPECT_FALSE(link.isOpen());
+}
+
+TEST_F(Link, FramesSentWithNoPortAreDroppedLaterOnesArriveInOrder)
+{
+    link.send("dropped", 0);
+    link.open(pty.slavePath(), 9600);
+    link.send("first.", 100);
+    link.send("second.", 0);
+    link.send("third", 0);
+    EXPECT_EQ(pty.read(18), QByteArray("first.second.third"));
+}
+
+TEST_F(Link, RateIsAppliedToTheLineAndSameRateIsANoOp)
+{
+    ASSERT_TRUE(openAt(9600));
+    EXPECT_EQ(pty.peerSpeed(), speed_t(B9600));
+    link.setBaudRate(57600);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return link.baudRate() == 57600; }, kWaitMs));
+    EXPECT_EQ(pty.peerSpeed(), speed_t(B57600));
+    link.setBaudRate(57600);
+    link.send("x", 0);
+    EXPECT_EQ(pty.read(1), QByteArray("x"));
+    EXPECT_EQ(link.baudRate(), 57600u);
+}
+
+TEST_F(Link, BurstIsOneReadOfAtMost4096AndTheRestIsDropped)
+{
+    ASSERT_TRUE(openAt(4800));
+    QSignalSpy bursts(&link, &CComLink::burstReceived);
+    QByteArray big(5000, '\0');
+    for (int i = 0; i < big.size(); ++i)
+        big[i] = char(i % 251);
+    pty.write(big);
+    ASSERT_TRUE(bursts.wait(kWaitMs));
+    EXPECT_EQ(bursts.at(0).at(0).toByteArray(), big.left(CComLink::kMaxBurst));
+    // The next burst is new data only, not the 904 bytes left over.
+    pty.write("next");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bursts.count() >= 2; }, kWaitMs));
+    EXPECT_EQ(bursts.at(1).at(0).toByteArray(), QByteArray("next"));
+}
+
+TEST_F(Link, QuietLineSeparatesBurstsDeliveredInOrder)
+{
+    ASSERT_TRUE(openAt(9600));
+    QSignalSpy bursts(&link, &CComLink::burstReceived);
+    pty.write("one");
+    ASSERT_TRUE(bursts.wait(kWaitMs));
+    pty.write("two");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bursts.count() >= 2; }, kWaitMs));
+    EXPECT_EQ(bursts.at(0).at(0).toByteArray(), QByteArray("one"));
+    EXPECT_EQ(bursts.at(1).at(0).toByteArray(), QByteArray("two"));
+}
+
+TEST_F(Link, FinishWritesWhatIsQueuedThenCloses)
+{
+    ASSERT_TRUE(openAt(9600));
+    link.send("bye-", 150);
+    link.send("now", 0);
+    link.finish();
+    EXPECT_FALSE(link.isOpen());
+    EXPECT_EQ(pty.read(7), QByteArray("bye-now"));
+}
+
+TEST(SettlingInterval, PerRate)
+{
+    const std::vector<std::pair<quint32, int>> table = {{4800, 40},   {9600, 20},   {19200, 20}, {38400, 17},
+                                                        {57600, 15},  {115200, 9},  {230400, 7}, {460800, 2},
+                                                        {614400, 1},  {921600, 0}};
+    for (auto [rate, ms] : table)
+        EXPECT_EQ(CComLink::settlingIntervalMs(rate), ms) << rate;
+}
+
+}  // namespace
