@@ -1,7 +1,6 @@
 #include "page_rig.h"
 
 #include "vantor/storage/simulated_usb_storage_device.h"
-#include "vantor/transfer/transfer_routes.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -51,13 +50,19 @@ void ScriptedDialogs::runWait(const QString& caption, const QString& message)
 PageRig::PageRig(std::uint8_t modelCode, int usbImageBytes, bool usbPresent)
     : controller(roomsim::ControllerSettings{modelCode, 9600, controller_protocol::kDefaultGuardValue}),
       link(*this),
-      engine(link, scheduler, model, progress),
-      reads(engine)
+      engine(link, scheduler, model, progress)
 {
     engine.setProgramFolder(folder.path());
     link.setModelCode(modelCode);
     link.setOnTransferMayStart([this] { engine.rateAcknowledged(); });
-    connectTransferRoutes(dispatcher, &handlerContext, engine, reads);
+    using R = ReceiveRoute;
+    dispatcher.addHandler(R::FileTransferReply, &handlerContext, [this](const QByteArray& f) { engine.fileTransferReply(f); });
+    dispatcher.addHandler(R::FileDataPacket, &handlerContext, [this](const QByteArray& p) { engine.fileDataPacket(p); });
+    dispatcher.addHandler(R::FileTransferControl82, &handlerContext,
+                          [this](const QByteArray& f) { engine.configPartHeaderReply(f); });
+    dispatcher.addHandler(R::ConfigurationPacket, &handlerContext, [this](const QByteArray& p) { engine.configPacket(p); });
+    dispatcher.addHandler(R::FileTransferControl80, &handlerContext,
+                          [this](const QByteArray& f) { engine.configPacketAcknowledged(f); });
     dispatcher.addHandler(ReceiveRoute::RateAcknowledged, &handlerContext,
                           [this](const QByteArray& frame) { link.rateAnswer(frame); });
     if (usbPresent)

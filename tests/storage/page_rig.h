@@ -8,7 +8,6 @@
 #include "vantor/storage/backup_restore_dialogs.h"
 #include "vantor/storage/dlg_backup_restore.h"
 #include "vantor/storage/usb_storage_service.h"
-#include "vantor/transfer/connect_time_reads.h"
 #include "vantor/transfer/data_model.h"
 #include "vantor/transfer/progress_state.h"
 #include "vantor/transfer/sender_transfer_link.h"
@@ -80,7 +79,6 @@ public:
     CDataModel model;
     ProgressState progress;
     TransferEngine engine;
-    ConnectTimeReads reads;
     std::shared_ptr<SimulatedUsbStorage> usbStorage;
     std::unique_ptr<UsbStorageService> usb;
     ScriptedDialogs* dialogs = nullptr;
