@@ -90,6 +90,9 @@ QPushButton* CDlgBackupRestore::addButton(int id, const QString& text)
 {
     auto* button = new QPushButton(text, this);
     button->setMinimumHeight(28);
+    button->setMinimumWidth(120);
+    // Enter in a page must never start a transfer.
+    button->setAutoDefault(false);
     controls_[id] = button;
     return button;
 }

@@ -1,0 +1,19 @@
+#include "vantor/storage/qt_backup_restore_dialogs.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(QtBackupRestoreDialogs, FiltersDropThePatternAfterTheBar)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"文件 (*.bin)|*.bin", "文件 (*.bin)"},
+        {"KVO File(*.kvo)|*.kvo", "KVO File(*.kvo)"},
+        {"文件 (*.scn)|*.scn", "文件 (*.scn)"},
+        {"plain", "plain"},
+    };
+    for (const auto& [mfc, qt] : cases)
+        EXPECT_EQ(QtBackupRestoreDialogs::qtFilter(QString::fromUtf8(mfc)), QString::fromUtf8(qt)) << mfc;
+}
+
+}  // namespace
