@@ -165,6 +165,7 @@ bool parseCommandLine(const QStringList& arguments, CommandLine& result, QString
     o.announce = !parser.isSet(QStringLiteral("no-announce"));
     o.extraLink = parser.value(QStringLiteral("link"));
     o.logTraffic = parser.isSet(QStringLiteral("verbose"));
+    o.recordReceived = false;
     return true;
 }
 

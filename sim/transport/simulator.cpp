@@ -122,7 +122,8 @@ struct Simulator::Impl {
         for (Unit& unit : intake.feed(bytes)) {
             if (options.logTraffic)
                 say(QStringLiteral("<- %1: %2").arg(QLatin1String(unitKindName(unit.kind)), wire::hex(unit.bytes)));
-            log.push_back(ReceivedUnit{unit.kind, unit.bytes, peer});
+            if (options.recordReceived)
+                log.push_back(ReceivedUnit{unit.kind, unit.bytes, peer});
             for (Answer& answer : controller->handle(unit))
                 enqueue(std::move(answer), true, now);
         }

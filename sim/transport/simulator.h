@@ -52,6 +52,8 @@ struct SimulatorOptions {
     // Log lines (received units, answers, events); called on the simulator's thread.
     std::function<void(const QString&)> log;
     bool logTraffic = false;
+    // Keep every accepted unit for received() (tests); a long-running program turns this off.
+    bool recordReceived = true;
 };
 
 struct ReceivedUnit {
