@@ -17,6 +17,8 @@ namespace {
 constexpr int kWaitMs = 10000;
 
 // A bare pseudo-terminal: the link opens the slave, the test plays the controller on the master.
+// Like the simulator, it holds a slave descriptor of its own so that closing the link's end is
+// not a hang-up that throws away what is still in the terminal.
 class PtyPair {
 public:
     PtyPair()
@@ -24,11 +26,15 @@ public:
         master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
         if (master_ >= 0 && ::grantpt(master_) == 0 && ::unlockpt(master_) == 0)
             slavePath_ = QString::fromLocal8Bit(::ptsname(master_));
+        if (!slavePath_.isEmpty())
+            slave_ = ::open(::ptsname(master_), O_RDWR | O_NOCTTY);
         if (master_ >= 0)
             ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
     }
     ~PtyPair()
     {
+        if (slave_ >= 0)
+            ::close(slave_);
         if (master_ >= 0)
             ::close(master_);
     }
@@ -66,6 +72,7 @@ public:
 
 private:
     int master_ = -1;
+    int slave_ = -1;
     QString slavePath_;
 };
 

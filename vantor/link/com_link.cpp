@@ -191,7 +191,8 @@ void CComLink::closeNow()
     closing_ = true;
     if (port_->bytesToWrite() > 0)
         port_->waitForBytesWritten(kFinalWriteWaitMs);
-    port_->clear(QSerialPort::AllDirections);
+    // Only the input: flushing the output would throw away a farewell still in the driver.
+    port_->clear(QSerialPort::Input);
     port_->close();
     closing_ = false;
     baudRate_ = 0;
