@@ -1,0 +1,107 @@
+// Which frames the controller answers, and with what shapes: reads and exchanges are answered,
+// plain writes are not.
+#include "pc_line.h"
+#include "sim/core/frame_intake.h"
+#include "sim/core/room_controller.h"
+
+#include "common/controller_protocol.h"
+
+#include <gtest/gtest.h>
+
+using namespace roomsim;
+
+namespace {
+
+QByteArray frameOf(const char* headHex, int length)
+{
+    QByteArray bytes = QByteArray::fromHex(headHex);
+    bytes.append(QByteArray(length - 1 - bytes.size(), '\0'));
+    return pc::withChecksum(bytes);
+}
+
+std::vector<int> answerLengths(RoomController& controller, const QByteArray& request)
+{
+    FrameIntake intake;
+    std::vector<int> lengths;
+    for (const Unit& unit : intake.feed(request))
+        for (const Answer& answer : controller.handle(unit))
+            if (!answer.bytes.isEmpty())
+                lengths.push_back(static_cast<int>(answer.bytes.size()));
+    return lengths;
+}
+
+struct AnswerCase {
+    const char* name;
+    QByteArray request;
+    std::vector<int> answers;
+};
+
+}  // namespace
+
+TEST(AnswerRules, ReadsAreAnsweredAndWritesAreNot)
+{
+    const std::vector<AnswerCase> cases = {
+        {"connection request", pc::connectionRequest(), {10}},
+        {"device information", QByteArray::fromHex("FA08DBB300000090"), {90, 90, 90, 90}},
+        {"keep-alive", frameOf("FA1464B304", 20), {20}},
+        {"rate switch to 57600", pc::rateSwitch(0xB3), {20}},
+        {"rate switch to an unknown code", pc::rateSwitch(0xB3, 0x11), {}},
+        {"rate switch to 14400, which a terminal cannot carry", pc::rateSwitch(0xB3, 0xA1), {}},
+        {"serial settings read", frameOf("FA1464B30300FFFFFFFFFFFFFF", 20), {20}},
+        {"serial settings write", frameOf("FA1464B3030196020A1400 01FF", 20), {}},
+        {"scene settings read", frameOf("FA1464B3010005", 20), {20}},
+        {"scene settings write", frameOf("FA1464B30101050102030405", 20), {}},
+        {"lamp read", frameOf("FA2060B301000701", 32), {32}},
+        {"lamp read of lamp 51", frameOf("FA2060B301003301", 32), {}},
+        {"lamp delete all", frameOf("FA2060B301FF", 32), {32}},
+        {"lamp delete one", frameOf("FA2060B301F107", 32), {}},
+        {"group read", frameOf("FA2860B3020001000501", 40), {40}},
+        {"group delete all", frameOf("FA2860B302FF01", 40), {40}},
+        {"library table read (empty)", frameOf("FA0C60B30300", 12), {180}},
+        {"library save", frameOf("FA0C60B303F1", 12), {12}},
+        {"library delete all", frameOf("FA0C60B303FF", 12), {}},
+        {"refresh", frameOf("FA1460B305", 20), {20}},
+        {"channel block 31", frameOf("FA2E60B304001F", 46), {}},
+        {"scene module record 0", frameOf("FA1461B3A10000", 20), {}},
+        {"figure names page 5", frameOf("FA1461B3A3008005", 20), {}},
+        {"configuration part 4 header", pc::configPartHeaderRequest(0xB3, 4), {}},
+        {"configuration packet past the part", pc::configPacketRequest(0xB3, 2, 17), {}},
+        {"file announcement", pc::fileAnnouncement(0xB3, 17, 1, 10), {12}},
+        {"file packet without an announcement", pc::fileDataPacket(0xB3, 18, 1, 1, "abc"), {}},
+    };
+    for (const AnswerCase& c : cases) {
+        ControllerSettings settings;
+        settings.guard = controller_protocol::kDefaultGuardValue;
+        RoomController controller(settings);
+        EXPECT_EQ(answerLengths(controller, c.request), c.answers) << c.name;
+    }
+}
+
+TEST(AnswerRules, WrittenLibraryPagesAreReadBack)
+{
+    RoomController controller{ControllerSettings{}};
+    QByteArray page = QByteArray::fromHex("FAB460B3030101 06");  // page 1 of 6 names
+    page.append(QByteArray(180 - 1 - page.size(), '\0'));
+    for (int i = 0; i < 5; ++i) {
+        const QByteArray name = QByteArray("Wash ") + QByteArray::number(i + 1);
+        page[8 + 33 * i] = static_cast<char>(name.size());
+        page.replace(9 + 33 * i, name.size(), name);
+    }
+    page = pc::withChecksum(page);
+    QByteArray second = QByteArray::fromHex("FAB460B3030102 06 04") + QByteArray("last");
+    second.append(QByteArray(179 - second.size(), '\0'));
+    second = pc::withChecksum(second);
+    FrameIntake intake;
+    for (const Unit& unit : intake.feed(page + second))
+        EXPECT_TRUE(controller.handle(unit).empty());
+    ASSERT_EQ(controller.state().libraryNames.size(), 6u);
+    EXPECT_EQ(controller.state().libraryNames[0], QByteArray("Wash 1"));
+    EXPECT_EQ(controller.state().libraryNames[5], QByteArray("last"));
+
+    const auto units = intake.feed(frameOf("FA0C60B30300", 12));
+    ASSERT_EQ(units.size(), 1u);
+    const auto answers = controller.handle(units[0]);
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_EQ(answers[0].bytes.mid(8, 33), page.mid(8, 33));
+    EXPECT_EQ(answers[1].bytes.mid(6, 7), QByteArray::fromHex("020604") + QByteArray("last"));
+}
