@@ -38,9 +38,9 @@ public:
     long long discardedBytes() const { return discarded_; }
 
 private:
-    // Length of the unit at the front of the buffer, 0 when more bytes are needed, or -n to
-    // drop n bytes.
-    int measureFront(UnitKind& kind) const;
+    // Length of the unit at `pos` in the buffer, 0 when more bytes are needed, or -n to drop
+    // n bytes.
+    int measureFront(int pos, UnitKind& kind) const;
 
     QByteArray buffer_;
     long long discarded_ = 0;
