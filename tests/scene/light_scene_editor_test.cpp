@@ -213,6 +213,22 @@ TEST_F(LightSceneEditorTest, KeyReportOfTheBrightnessKeyHighlightsNothing)
     EXPECT_EQ(editor.reportedBrightness(), QStringLiteral("30"));
 }
 
+TEST_F(LightSceneEditorTest, KeyReportInProgrammingModeShowsThatScenesRecords)
+{
+    openScene(2);
+    editor.receiveKeyReport(keyReport(0xA0 + 2, 50));
+    EXPECT_TRUE(sender.sent.isEmpty()) << "the scene on show is kept as it is";
+    EXPECT_TRUE(editor.lightRecordLoaded());
+
+    editor.receiveKeyReport(keyReport(0xA0 + 30, 50));
+    EXPECT_EQ(editor.currentScene(), 30);
+    EXPECT_EQ(frames(), (QList<QByteArray>{LightSceneRecord::readRequest(model, 30),
+                                          SceneFunctionSettings::readRequest(model, 30)}));
+    sender.sent.clear();
+    editor.setCircuitState(1, 1);
+    EXPECT_TRUE(sender.sent.isEmpty()) << "edits wait for scene 30's record";
+}
+
 TEST_F(LightSceneEditorTest, HoldingBrightnessUpForASecondSendsFiveRepeats)
 {
     editor.setTestMode(true);

@@ -260,7 +260,7 @@ void LightSceneEditor::receiveKeyReport(const QByteArray& frame)
     if (!report)
         return;
     setReportedBrightness(QString::number(report->brightness));
-    if (!report->scene)
+    if (!report->scene || *report->scene == currentScene_)
         return;
     makeCurrent(*report->scene);
     // The scene on show is the scene edited: take its records.
