@@ -1,5 +1,7 @@
 #include "vantor/link/com_link.h"
 
+#include "common/simulator_ports.h"
+
 #include <QSignalSpy>
 #include <QTest>
 
@@ -172,6 +174,29 @@ TEST_F(Link, FinishWritesWhatIsQueuedThenCloses)
     link.finish();
     EXPECT_FALSE(link.isOpen());
     EXPECT_EQ(pty.read(7), QByteArray("bye-now"));
+}
+
+TEST(PortList, RunningSimulatorsComeAfterTheMachinesPorts)
+{
+    PtyPair pty;
+    const QStringList before = CComLink::enumeratePorts();
+    const QString announced = simulator_ports::announce(pty.slavePath());
+    ASSERT_FALSE(announced.isEmpty());
+    const QStringList after = CComLink::enumeratePorts();
+    simulator_ports::withdraw(announced);
+    ASSERT_EQ(after.size(), before.size() + 1);
+    EXPECT_TRUE(after.contains(announced));
+    // Every machine port is listed before the first simulator port.
+    int firstSimulator = int(after.size());
+    int lastMachine = -1;
+    for (int i = 0; i < after.size(); ++i) {
+        if (after[i].startsWith(simulator_ports::announceFolder()))
+            firstSimulator = std::min(firstSimulator, i);
+        else
+            lastMachine = i;
+    }
+    EXPECT_LT(lastMachine, firstSimulator);
+    EXPECT_FALSE(CComLink::enumeratePorts().contains(announced));
 }
 
 TEST(SettlingInterval, PerRate)

@@ -40,6 +40,8 @@ public:
 
     struct Options {
         SupervisionTiming supervision;
+        // The program takes it from the "GuardValue" setting:
+        //   options.guard = system_frames::guardFromSetting(QSettings().value("GuardValue"));
         controller_protocol::GuardValue guard = controller_protocol::kDefaultGuardValue;
     };
 
