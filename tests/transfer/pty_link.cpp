@@ -82,6 +82,8 @@ void PtyLink::pump()
         queue_.pop_front();
         port_.write(frame);
         port_.flush();
+        if (emulateLineTime)
+            delay += int((qint64(frame.size()) * 10 * 1000 + port_.baudRate() - 1) / port_.baudRate());
         if (delay > 0) {
             pace_.start(delay);
             return;

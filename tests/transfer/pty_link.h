@@ -38,6 +38,10 @@ public:
     // Processes events until `done` or the timeout.
     static bool waitFor(const std::function<bool()>& done, int timeoutMs);
 
+    // Let each write take its time on the wire (10 bits a byte at the port's rate), as a UART
+    // would; a pty passes bytes at once.
+    bool emulateLineTime = false;
+
     bool connected = false;
     QtScheduler scheduler;
     ReceiveDispatcher dispatcher;
