@@ -89,7 +89,7 @@ public:
     long long answersProduced() const;
     long long bytesIgnored() const;  // arrived at the wrong rate or while silent
 
-    // Runs `work` with the controller locked (inspect or change the state; tests only).
+    // Runs `work` with the controller locked, to inspect or preset its state (after start()).
     void withController(const std::function<void(RoomController&)>& work);
 
     void setFaultPlan(const FaultPlan& plan);

@@ -23,9 +23,9 @@ TEST_F(SimOnPty, ConnectionAtTheWrongRateGetsNoAnswerAndAtTheRightOneTheModelCod
     startSimulator(options);
     line.setBaud(4800);
     line.send(pc::connectionRequest());
+    ASSERT_TRUE(waitUntilIgnored(10));
     EXPECT_TRUE(line.readFor(kSilenceMs).isEmpty());
     EXPECT_TRUE(sim->received().empty());
-    EXPECT_GT(sim->bytesIgnored(), 0);
 
     line.setBaud(9600);
     const QByteArray reply = ask(pc::connectionRequest(), 10);
@@ -40,6 +40,7 @@ TEST_F(SimOnPty, PowerUpRateCanBe4800)
     startSimulator(options);
     line.setBaud(9600);
     line.send(pc::connectionRequest());
+    ASSERT_TRUE(waitUntilIgnored(10));
     EXPECT_TRUE(line.readFor(kSilenceMs).isEmpty());
     line.setBaud(4800);
     EXPECT_EQ(ask(pc::connectionRequest(), 10).left(4), QByteArray::fromHex("FD0AC9B3"));
@@ -52,6 +53,7 @@ TEST_F(SimOnPty, RateSwitchMovesBothSidesTo57600)
     EXPECT_EQ(sim->currentBaud(), 57600);
     line.setBaud(9600);
     line.send(pc::connectionRequest());
+    ASSERT_TRUE(waitUntilIgnored(10));
     EXPECT_TRUE(line.readFor(kSilenceMs).isEmpty());
     line.setBaud(57600);
     EXPECT_EQ(ask(pc::connectionRequest(), 10).left(3), QByteArray::fromHex("FD0AC9"));

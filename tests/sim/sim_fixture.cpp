@@ -59,3 +59,13 @@ void SimOnPty::load(int fileNo, int index, const QByteArray& data)
                                     + char(p >> 8) + char(p & 0xFF));
     }
 }
+
+bool SimOnPty::waitUntilIgnored(long long bytes)
+{
+    for (int i = 0; i < kTimeoutMs / 20; ++i) {
+        if (sim->bytesIgnored() >= bytes)
+            return true;
+        line.readFor(20);
+    }
+    return false;
+}

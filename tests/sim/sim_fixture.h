@@ -18,6 +18,9 @@ protected:
     // Sends a frame and reads exactly `length` bytes of answer.
     QByteArray ask(const QByteArray& request, int length);
     QByteArray backup(int fileNo, int index);
+    // The simulator reads the PC's rate when it reads the bytes, so a test that changes the
+    // rate after sending at the wrong one first waits until those bytes were turned away.
+    bool waitUntilIgnored(long long bytes);
     void load(int fileNo, int index, const QByteArray& data);
 
     std::unique_ptr<roomsim::Simulator> sim;
