@@ -1,6 +1,7 @@
 // File and configuration transfers, with the test as the PC over a real pseudo-terminal.
 #include "sim_fixture.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 using roomsim::RoomController;
@@ -192,4 +193,59 @@ TEST_F(SimOnPty, StateFolderKeepsFilesBetweenRuns)
     QByteArray kept;
     sim->withController([&](RoomController& c) { kept = c.state().files[{18, 1}]; });
     EXPECT_EQ(kept, data);
+}
+
+TEST(RoomsimStateFolder, AnUnreadableStateFileStopsTheStartAndIsLeftAlone)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("controller-state.bin"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a state file");
+    file.close();
+    roomsim::SimulatorOptions options;
+    options.stateFolder = folder.path();
+    roomsim::Simulator sim(options);
+    QString error;
+    EXPECT_FALSE(sim.start(&error));
+    EXPECT_FALSE(error.isEmpty());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("not a state file"));
+}
+
+TEST(RoomsimStateFolder, TablesAndThePowerUpRateSurviveASaveAndLoad)
+{
+    roomsim::ControllerState state = roomsim::ControllerState::factoryDefaults();
+    state.records[QStringLiteral("lamp/7")] = QByteArray(32, 'x');
+    state.libraryNames = {"one", "two"};
+    state.storedPowerUpBaud = 4800;
+    state.files[{3, 20}] = QByteArray(5000, 'f');
+    const auto copy = roomsim::state_file::deserialize(roomsim::state_file::serialize(state));
+    ASSERT_TRUE(copy.has_value());
+    EXPECT_EQ(copy->records, state.records);
+    EXPECT_EQ(copy->libraryNames, state.libraryNames);
+    EXPECT_EQ(copy->storedPowerUpBaud, 4800);
+    EXPECT_EQ(copy->files, state.files);
+    EXPECT_EQ(copy->configParts, state.configParts);
+    // A file number the controller does not keep makes the whole file suspect.
+    state.files[{99, 1}] = "x";
+    EXPECT_FALSE(roomsim::state_file::deserialize(roomsim::state_file::serialize(state)).has_value());
+}
+
+TEST_F(SimOnPty, RestartAbandonsALoadInProgress)
+{
+    startSimulator();
+    connectAndSwitch();
+    const QByteArray data = pattern(1000, 8);
+    ASSERT_EQ(ask(pc::fileAnnouncement(kModel, 17, 9, 1000), 12).size(), 12);
+    ASSERT_EQ(ask(pc::fileDataPacket(kModel, 17, 9, 1, data.left(512)), 12).size(), 12);
+    ASSERT_EQ(ask(pc::restart(kModel), 20).size(), 20);
+    ASSERT_TRUE(sim->waitUntilSent(kTimeoutMs));
+    line.setBaud(9600);
+    line.send(pc::fileDataPacket(kModel, 17, 9, 2, data.mid(512)));
+    EXPECT_TRUE(line.readFor(500).isEmpty());
+    bool stored = true;
+    sim->withController([&](RoomController& c) { stored = c.state().files.count({17, 9}) == 1; });
+    EXPECT_FALSE(stored);
 }
