@@ -171,4 +171,19 @@ TEST_F(ConfigExchangeTest, ConfigurationSurvivesDroppedAndCorruptedAnswers)
     EXPECT_EQ(package, readAll(dir.filePath("clean.kvo")));
 }
 
+TEST_F(ConfigExchangeTest, LongLoadWithLostAcknowledgementsCompletes)
+{
+    backup("c.kvo");
+    const auto original = pc.state().configParts;
+    for (auto& [part, packets] : pc.state().configParts)
+        for (auto& [number, payload] : packets)
+            payload = patternBytes(512, number);
+    pc.dropShare = 0.1;
+    ASSERT_TRUE(pc.engine.StartConfigLoad(dir.filePath("c.kvo"), 3).started());
+    ASSERT_TRUE(pc.runToEnd());
+    EXPECT_GT(pc.scheduler.nowMs(), 15000) << "the load outlasted one deadline";
+    EXPECT_EQ(pc.lastResultText, QString::fromUtf8("加载完成"));
+    EXPECT_EQ(pc.state().configParts, original);
+}
+
 }  // namespace

@@ -140,6 +140,8 @@ void TransferEngine::sendConfigPacket(const QByteArray& stored)
 {
     transmitPacket_ = stored;
     link_.send(configPacketToSend(transmitPacket_, modelCode_), kPaceMs);
+    // Each new packet is progress: a whole load takes longer than one deadline.
+    configLoad_.markStep();
     configLoad_.arm(kLoadPacketTimer, kRetryMs,
                     [this] { link_.send(configPacketToSend(transmitPacket_, link_.modelCode()), kPaceMs); });
 }
