@@ -162,3 +162,20 @@ TEST(UsbStorageService, WorkerDoesNothingWhileNoDeviceIsOpen)
 }
 
 }  // namespace
+
+#include "vantor/storage/usb_device_choice.h"
+
+namespace {
+
+TEST(UsbDeviceChoice, SimulatedFlashOnRequestOtherwiseTheRealDevice)
+{
+    qputenv("VANTOR_SIMULATED_USB_BYTES", "5000");
+    auto simulated = makeUsbStorageDevice();
+    EXPECT_EQ(simulated->open(), OpenResult::Opened);
+    qputenv("VANTOR_SIMULATED_USB_BYTES", "not a size");
+    EXPECT_EQ(makeUsbStorageDevice()->open(), OpenResult::NotFound);
+    qunsetenv("VANTOR_SIMULATED_USB_BYTES");
+    EXPECT_EQ(makeUsbStorageDevice()->open(), OpenResult::NotFound);
+}
+
+}  // namespace

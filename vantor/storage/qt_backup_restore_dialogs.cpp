@@ -1,104 +1,26 @@
 #include "vantor/storage/qt_backup_restore_dialogs.h"
 
-#include "vantor/transfer/progress_state.h"
+#include "vantor/transfer/dlg_progress.h"
+#include "vantor/transfer/dlg_progress1.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QFileDialog>
-#include <QFileInfo>
-#include <QLabel>
 #include <QMessageBox>
-#include <QProgressBar>
-#include <QTimer>
-#include <QVBoxLayout>
 
 namespace {
-
 const QString kPrompt = QStringLiteral("提示");
+}
 
-// Stand-in progress dialog: mirrors the progress state; closing it asks before breaking off.
-class StandInProgressDialog : public QDialog {
-public:
-    StandInProgressDialog(QWidget* parent, ProgressState& progress) : QDialog(parent), progress_(progress)
-    {
-        setMinimumWidth(420);
-        auto* layout = new QVBoxLayout(this);
-        bar_ = new QProgressBar(this);
-        bar_->setTextVisible(false);
-        auto* line = new QHBoxLayout;
-        message_ = new QLabel(this);
-        counter_ = new QLabel(this);
-        line->addWidget(message_, 1);
-        line->addWidget(counter_);
-        layout->addWidget(bar_);
-        layout->addLayout(line);
-        connect(&progress_, &ProgressState::changed, this, &StandInProgressDialog::refresh);
-        connect(&progress_, &ProgressState::resultReady, this, [this](const QString& text) {
-            QMessageBox::information(this, kPrompt, text);
-            accept();
-        });
-        refresh();
-    }
-
-protected:
-    void reject() override
-    {
-        if (progress_.isRunning()) {
-            const auto answer = QMessageBox::question(this, kPrompt, QString::fromUtf8(ProgressState::kCancelQuestion),
-                                                      QMessageBox::Yes | QMessageBox::No);
-            if (answer != QMessageBox::Yes)
-                return;
-            progress_.cancel();
-        }
-        QDialog::reject();
-    }
-
-private:
-    void refresh()
-    {
-        setWindowTitle(progress_.caption());
-        message_->setText(progress_.message());
-        counter_->setText(progress_.counterText());
-        bar_->setRange(0, qMax(progress_.range(), 1));
-        bar_->setValue(qBound(0, progress_.position(), qMax(progress_.range(), 1)));
-    }
-
-    ProgressState& progress_;
-    QProgressBar* bar_;
-    QLabel* message_;
-    QLabel* counter_;
-};
-
-// Stand-in wait dialog: a bar that runs until the dialog is closed.
-class StandInWaitDialog : public QDialog {
-public:
-    StandInWaitDialog(QWidget* parent, const QString& caption, const QString& message) : QDialog(parent)
-    {
-        setWindowTitle(caption);
-        setMinimumWidth(360);
-        auto* layout = new QVBoxLayout(this);
-        auto* bar = new QProgressBar(this);
-        bar->setRange(0, 100);
-        bar->setTextVisible(false);
-        layout->addWidget(bar);
-        layout->addWidget(new QLabel(message, this));
-        auto* timer = new QTimer(this);
-        connect(timer, &QTimer::timeout, bar, [bar] { bar->setValue((bar->value() + 1) % 101); });
-        timer->start(200);
-    }
-};
-
-}  // namespace
-
-QtBackupRestoreDialogs::QtBackupRestoreDialogs(QWidget* parent, ProgressState* progress)
-    : parent_(parent), progress_(progress)
+QtBackupRestoreDialogs::QtBackupRestoreDialogs(QWidget* parent, CDlgProgress* progressDialog)
+    : parent_(parent), progressDialog_(progressDialog), waitDialog_(new CDlgProgress1(parent))
 {
 }
 
-void QtBackupRestoreDialogs::setWaitDialog(QDialog* dialog, std::function<void(const QString&, const QString&)> configure)
+QtBackupRestoreDialogs::~QtBackupRestoreDialogs()
 {
-    waitDialog_ = dialog;
-    configureWait_ = std::move(configure);
+    // Without a parent the wait dialog is ours to delete.
+    if (!parent_)
+        delete waitDialog_;
 }
 
 QString QtBackupRestoreDialogs::qtFilter(const QString& filter)
@@ -137,42 +59,26 @@ void QtBackupRestoreDialogs::tell(const QString& text, const QString& caption)
 
 void QtBackupRestoreDialogs::runProgress()
 {
-    if (progressDialog_) {
-        shownProgress_ = progressDialog_;
-        progressDialog_->exec();
-        return;
-    }
-    if (!progress_)
-        return;
-    StandInProgressDialog dialog(parent_, *progress_);
-    shownProgress_ = &dialog;
-    // A result that came before the dialog was up still closes it.
-    if (progress_->isRunning())
-        dialog.exec();
+    if (progressDialog_)
+        progressDialog_->runModal();
 }
 
 void QtBackupRestoreDialogs::closeProgress()
 {
-    if (shownProgress_)
-        shownProgress_->done(QDialog::Rejected);
+    // The operation was refused and is no longer running, so the dialog closes without asking.
+    if (progressDialog_ && progressDialog_->isVisible())
+        progressDialog_->done(QDialog::Rejected);
 }
 
 void QtBackupRestoreDialogs::runWait(const QString& caption, const QString& message)
 {
-    if (waitDialog_) {
-        if (configureWait_)
-            configureWait_(caption, message);
-        shownWait_ = waitDialog_;
-        waitDialog_->exec();
-        return;
-    }
-    StandInWaitDialog dialog(parent_, caption, message);
-    shownWait_ = &dialog;
-    dialog.exec();
+    waitDialog_->setCaption(caption);
+    waitDialog_->setMessage(message);
+    waitDialog_->arm();
+    waitDialog_->runModal();
 }
 
 void QtBackupRestoreDialogs::closeWait()
 {
-    if (shownWait_)
-        shownWait_->done(QDialog::Accepted);
+    waitDialog_->answerArrived();
 }
