@@ -3,6 +3,7 @@
 #include "fake_scheduler.h"
 #include "recording_frame_sender.h"
 #include "scene_test_frames.h"
+#include "vantor/link/receive_dispatcher.h"
 #include "vantor/scene/scene_button.h"
 
 #include <QApplication>
@@ -373,6 +374,36 @@ TEST_F(DlgLightSceneTest, ShownByRibbonStartsAtSceneZero)
     EXPECT_EQ(page.sceneButton(0)->faceColor(), QColor::fromRgb(255, 162, 50));
     EXPECT_EQ(frames().size(), 2);
     EXPECT_EQ(page.sourceCombo()->findText("0"), -1);
+}
+
+TEST_F(DlgLightSceneTest, AnswersRoutedByTheDispatcherFillThePage)
+{
+    ReceiveDispatcher dispatcher;
+    page.attach(dispatcher);
+    connectModel(0xB8);
+    QTest::mouseClick(page.sceneButton(5), Qt::LeftButton);
+
+    // One burst: the light record, the function settings, a key report the page never sees
+    // (byte 1 = 0xB6) and a brightness key report.
+    QByteArray burst = lightRecord(0xB8, 5, {{8, 11}, {12, 12}, {23, 20}});
+    burst += functionSettings(0xB8, 5, 3, 172, 1, 9, 1);
+    burst += keyReport(0xB6, 11);
+    burst += keyReport(0xB9, 44);
+    dispatcher.dispatch(burst);
+
+    EXPECT_EQ(page.stateCombo(9)->currentText(), QStringLiteral("关"));
+    EXPECT_EQ(page.stateCombo(1)->currentText(), QStringLiteral("保持"));
+    EXPECT_EQ(page.brightnessCombo(12)->currentText(), QStringLiteral("20"));
+    EXPECT_EQ(page.functionCombo(FunctionField::BassMode)->currentText(), QStringLiteral("3"));
+    EXPECT_EQ(page.functionCombo(FunctionField::EffectMode)->currentText(), QStringLiteral("保持"));
+    EXPECT_EQ(page.functionCombo(FunctionField::ShakeMode)->currentText(), QStringLiteral("摇麦1"));
+    EXPECT_EQ(page.brightnessText()->text(), QStringLiteral("44"));
+
+    // The controller's echo of a write (command 0x32) for another scene changes nothing.
+    QByteArray echo = lightRecord(0xB8, 6, {{8, 12}});
+    echo[2] = char(0x32);
+    dispatcher.dispatch(echo);
+    EXPECT_EQ(page.stateCombo(9)->currentText(), QStringLiteral("关"));
 }
 
 }  // namespace
