@@ -40,14 +40,15 @@ QString CMainFrame::caption()
     return QStringLiteral("vantor V1.1");
 }
 
-CMainFrame::CMainFrame(QSettings& settings, QWidget* parent) : QMainWindow(parent), settings_(settings)
+CMainFrame::CMainFrame(QSettings& settings, QWidget* parent, const PageServices& services)
+    : QMainWindow(parent), settings_(settings)
 {
     setWindowTitle(caption());
     setWindowIcon(programIcon());
 
     ribbon_ = new RibbonBar(this);
     setMenuWidget(ribbon_);
-    view_ = new CVantorView(this);
+    view_ = new CVantorView(this, services);
     setCentralWidget(view_);
     statusBar();
     buildRibbon();

@@ -1,4 +1,6 @@
 #pragma once
+#include "vantor/app/page_services.h"
+
 #include <QMainWindow>
 
 class CVantorView;
@@ -12,7 +14,7 @@ public:
     static QString caption();
 
     // `settings` holds the framework state (the visual look); it must outlive the frame.
-    explicit CMainFrame(QSettings& settings, QWidget* parent = nullptr);
+    explicit CMainFrame(QSettings& settings, QWidget* parent = nullptr, const PageServices& services = {});
 
     RibbonBar* ribbon() const { return ribbon_; }
     CVantorView* view() const { return view_; }

@@ -5,6 +5,7 @@
 
 class CDlgBase;
 class QWidget;
+struct PageServices;
 
 // The eight editor pages, in the order the view creates them.
 enum class PageId {
@@ -31,4 +32,4 @@ const PageEntry* pageForCommand(int commandId);
 QString pageCaption(PageId id);
 
 // Builds one page as a hidden child of `parent` (page_factory.cpp).
-CDlgBase* createPage(PageId id, QWidget* parent);
+CDlgBase* createPage(PageId id, QWidget* parent, const PageServices& services);

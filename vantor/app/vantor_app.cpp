@@ -1,5 +1,11 @@
 #include "vantor/app/vantor_app.h"
 
+#include "vantor/app/controller_services.h"
+#include "vantor/app/controller_wiring.h"
+#include "vantor/storage/usb_device_choice.h"
+#include "vantor/storage/usb_storage_service.h"
+#include "vantor/transfer/dlg_progress.h"
+
 #include "common/program_folder.h"
 #include "common/simulator_ports.h"
 #include "vantor/app/main_frame.h"
@@ -21,23 +27,45 @@ QStringList listAvailablePorts()
     return ports;
 }
 
-CVantorApp::CVantorApp(QSettings* settings, PortLister listPorts, QString programFolder)
-    : settings_(settings), listPorts_(std::move(listPorts)), programFolder_(std::move(programFolder))
+CVantorApp::CVantorApp(QSettings* settings, PortLister listPorts, QString programFolder, ControllerServices* controller)
+    : settings_(settings), listPorts_(std::move(listPorts)), programFolder_(std::move(programFolder)), controller_(controller)
 {
     if (!settings_) {
         ownedSettings_ = std::make_unique<QSettings>(QStringLiteral("Local AppWizard-Generated Applications"),
                                                      QStringLiteral("vantor"));
         settings_ = ownedSettings_.get();
     }
-    if (!listPorts_)
-        listPorts_ = listAvailablePorts;
 }
 
-CVantorApp::~CVantorApp() = default;
+CVantorApp::~CVantorApp()
+{
+    // The window and its pages hold handlers on the controller objects: they go first.
+    frame_.reset();
+    progressDialog_.reset();
+    usb_.reset();
+    ownedController_.reset();
+}
 
 bool CVantorApp::initInstance()
 {
-    frame_ = std::make_unique<CMainFrame>(*settings_);
+    if (!controller_) {
+        ownedController_ = std::make_unique<ControllerServices>();
+        controller_ = ownedController_.get();
+    }
+    if (!listPorts_) {
+        // New ports enter the connection's port table at 9600.
+        listPorts_ = [this] { return controller_->link().enumeratePorts(); };
+    }
+    usb_ = std::make_unique<UsbStorageService>(makeUsbStorageDevice());
+    progressDialog_ = std::make_unique<CDlgProgress>(controller_->progress());
+    PageServices services;
+    services.controller = controller_;
+    services.progressDialog = progressDialog_.get();
+    services.usb = usb_.get();
+    frame_ = std::make_unique<CMainFrame>(*settings_, nullptr, services);
+    wiring_ = new ControllerWiring(*frame_->view(), *controller_, *progressDialog_, frame_.get());
+    const QString folder = programFolder_.isEmpty() ? program_folder::path() : programFolder_;
+    controller_->transfer().setProgramFolder(folder);
 
     QScreen* screen = QGuiApplication::primaryScreen();
     const QRect desktop = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
@@ -49,7 +77,6 @@ bool CVantorApp::initInstance()
     frame_->move(placed.x, placed.y);
     frame_->resize(placed.width, placed.height);
 
-    const QString folder = programFolder_.isEmpty() ? program_folder::path() : programFolder_;
     frame_->view()->initialUpdate(listPorts_(), folder);
     return true;
 }

@@ -4,8 +4,12 @@
 #include <functional>
 #include <memory>
 
+class CDlgProgress;
 class CMainFrame;
+class ControllerServices;
+class ControllerWiring;
 class QSettings;
+class UsbStorageService;
 
 // Start-up and exit of vantor.
 class CVantorApp {
@@ -14,8 +18,10 @@ public:
 
     // Framework state in `settings` (nullptr: the user's own settings), ports from `listPorts`
     // (empty: the machine's serial ports, then the running simulators), log below
-    // `programFolder` (empty: the program's folder).
-    explicit CVantorApp(QSettings* settings = nullptr, PortLister listPorts = {}, QString programFolder = {});
+    // `programFolder` (empty: the program's folder). With `controller` the pages work on it
+    // (tests bring their own clock); otherwise the program makes its own.
+    explicit CVantorApp(QSettings* settings = nullptr, PortLister listPorts = {}, QString programFolder = {},
+                        ControllerServices* controller = nullptr);
     ~CVantorApp();
 
     // Creates and shows the main window. False when it could not be created.
@@ -24,13 +30,20 @@ public:
     int exitInstance();
 
     CMainFrame* mainFrame() const { return frame_.get(); }
+    ControllerServices* controller() const { return controller_; }
+    ControllerWiring* wiring() const { return wiring_; }
 
 private:
     std::unique_ptr<QSettings> ownedSettings_;
     QSettings* settings_;
     PortLister listPorts_;
     QString programFolder_;
+    std::unique_ptr<ControllerServices> ownedController_;
+    ControllerServices* controller_;
+    std::unique_ptr<UsbStorageService> usb_;
+    std::unique_ptr<CDlgProgress> progressDialog_;
     std::unique_ptr<CMainFrame> frame_;
+    ControllerWiring* wiring_ = nullptr;
 };
 
 // The machine's serial ports, then the ports announced by running simulators.

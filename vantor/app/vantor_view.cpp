@@ -9,7 +9,7 @@
 #include <QLineEdit>
 #include <QTimer>
 
-CVantorView::CVantorView(QWidget* parent) : QScrollArea(parent), watchdog_(new QTimer(this))
+CVantorView::CVantorView(QWidget* parent, const PageServices& services) : QScrollArea(parent), watchdog_(new QTimer(this))
 {
     setObjectName(QStringLiteral("vantorView"));
     setWidgetResizable(true);
@@ -19,7 +19,7 @@ CVantorView::CVantorView(QWidget* parent) : QScrollArea(parent), watchdog_(new Q
     layout->setContentsMargins(0, 0, 0, 0);
 
     for (const PageEntry& entry : pageTable()) {
-        CDlgBase* page = createPage(entry.id, host);
+        CDlgBase* page = createPage(entry.id, host, services);
         // Pages are children of the view, never windows of their own.
         page->setWindowFlags(Qt::Widget);
         page->setAccessibleName(QString::fromUtf8(entry.caption));

@@ -1,5 +1,6 @@
 #pragma once
 #include "vantor/app/command_rules.h"
+#include "vantor/app/page_services.h"
 #include "vantor/app/page_table.h"
 
 #include <QComboBox>
@@ -21,7 +22,7 @@ class CVantorView : public QScrollArea {
 public:
     static constexpr int kWatchdogPeriodMs = 30000;
 
-    explicit CVantorView(QWidget* parent = nullptr);
+    explicit CVantorView(QWidget* parent = nullptr, const PageServices& services = {});
 
     CDlgBase* page(PageId id) const;
     // The command of the visible page.

@@ -1,0 +1,110 @@
+#include "vantor/app/command_ids.h"
+#include "vantor/app/controller_services.h"
+#include "vantor/app/controller_wiring.h"
+#include "vantor/app/main_frame.h"
+#include "vantor/app/vantor_app.h"
+#include "vantor/app/vantor_view.h"
+#include "vantor/transfer/dlg_progress.h"
+
+#include "sim/transport/simulator.h"
+
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int kWaitMs = 30000;
+
+// The whole program against a simulated controller: ribbon commands in, frames out, and what
+// the installer sees (model name, check marks, the progress result, message boxes).
+class MainWindowAgainstSimulator : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        roomsim::SimulatorOptions options;
+        options.powerUpBaud = 9600;
+        options.forcePowerUpBaud = true;
+        options.modelCode = 0xB3;
+        options.fast = true;
+        sim = std::make_unique<roomsim::Simulator>(options);
+        QString error;
+        ASSERT_TRUE(sim->start(&error)) << error.toStdString();
+
+        settings = std::make_unique<QSettings>(folder.filePath("settings.ini"), QSettings::IniFormat);
+        controller = std::make_unique<ControllerServices>(scheduler, LinkSession::Options{});
+        const QString port = sim->terminalPath();
+        app = std::make_unique<CVantorApp>(settings.get(), [this, port] {
+            controller->link().procedure().addPorts({port});
+            return QStringList{port};
+        }, folder.path(), controller.get());
+        ASSERT_TRUE(app->initInstance());
+        app->wiring()->tell = [this](const QString& text, const QString&) { messages << text; };
+        app->wiring()->progressDialog().showResult = [this](const QString& text) { results << text; };
+    }
+
+    void TearDown() override
+    {
+        if (app) {
+            app->mainFrame()->close();
+            app->exitInstance();
+        }
+        app.reset();
+        controller.reset();
+        sim.reset();
+    }
+
+    CVantorView& view() { return *app->mainFrame()->view(); }
+
+    QTemporaryDir folder;
+    QtScheduler scheduler;
+    std::unique_ptr<roomsim::Simulator> sim;
+    std::unique_ptr<QSettings> settings;
+    std::unique_ptr<ControllerServices> controller;
+    std::unique_ptr<CVantorApp> app;
+    QStringList messages;
+    QStringList results;
+};
+
+TEST_F(MainWindowAgainstSimulator, ConnectShowsTheModelAndReadsTheTablesThenDisconnectSaysFarewell)
+{
+    view().handleCommand(command_id::kConnect);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !results.isEmpty(); }, kWaitMs)) << "no result from the reads";
+    EXPECT_EQ(results.first(), QString::fromUtf8("初始化成功"));
+    EXPECT_TRUE(view().isConnected());
+    EXPECT_EQ(view().modelName(), QStringLiteral("RX-31"));
+    // Every lamp and group record was answered and numbered by the reads.
+    EXPECT_EQ(controller->model().lamps[49].number, 50);
+    EXPECT_EQ(controller->model().groups[29].number, 30);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+
+    view().handleCommand(command_id::kDisconnect);
+    EXPECT_FALSE(view().isConnected());
+    EXPECT_TRUE(view().modelName().isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        for (const auto& unit : sim->received()) {
+            if (unit.bytes.size() >= 20 && quint8(unit.bytes[2]) == 0x64 && quint8(unit.bytes[4]) == 0x0C)
+                return true;
+        }
+        return false;
+    }, kWaitMs));
+}
+
+TEST_F(MainWindowAgainstSimulator, RestartNoticeDisconnectsAndTellsTheInstaller)
+{
+    view().handleCommand(command_id::kConnect);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !results.isEmpty(); }, kWaitMs));
+
+    view().handleCommand(command_id::kRestartDevices);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.isEmpty(); }, kWaitMs));
+    EXPECT_EQ(messages.first(), QString::fromUtf8("设备正在重启，请重新连接。"));
+    EXPECT_FALSE(view().isConnected());
+}
+
+}  // namespace
