@@ -30,8 +30,7 @@ PtyLink::PtyLink(const QString& portPath) : engine(*this, scheduler, model, prog
         const std::uint8_t code = std::uint8_t(frame.at(6));
         if (code == 0xA5 && purpose_ == RatePurpose::Connecting) {
             connected = true;
-            if (reads.startFullChain())
-                progress.begin();
+            reads.startFullChain();
         } else if ((code == 0xA5 && purpose_ == RatePurpose::TransferWaiting) || code >= 0xA7) {
             engine.rateAcknowledged();
         }

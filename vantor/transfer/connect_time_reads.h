@@ -18,7 +18,9 @@ class ConnectTimeReads : public QObject {
 public:
     explicit ConnectTimeReads(TransferEngine& engine, QObject* parent = nullptr);
 
-    // Each returns true when the progress dialog was not up yet and the caller must show it.
+    // Each returns true when the progress dialog was not up yet: the progress state has been
+    // begun and the caller shows the dialog (CDlgProgress::runModal). Otherwise the dialog that
+    // is up (the serial connection's) just takes the new operation and texts.
     bool startFullChain();        // after connecting ("1830")
     bool startLibraryNamesOnly(); // chain 0
     bool startLampGroupsOnly();   // chain 1, the group page's "刷新"
