@@ -1,0 +1,79 @@
+#pragma once
+#include "common/scheduler.h"
+#include "vantor/link/link_session.h"
+#include "vantor/transfer/connect_time_reads.h"
+#include "vantor/transfer/data_model.h"
+#include "vantor/transfer/progress_state.h"
+#include "vantor/transfer/transfer_engine.h"
+
+#include "sim/transport/simulator.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+// The program's controller side as the main window wires it (link session, transfer engine,
+// connect-time reads) against the paced simulated controller on a pty, all on this thread.
+class SessionRig {
+public:
+    // `sceneFileBytes`: size of each of the 16 scene-effect files the controller holds.
+    explicit SessionRig(int sceneFileBytes = 4096);
+    ~SessionRig();
+
+    bool start();
+    // "连  接" on the simulator's port, then the connect-time reads to their result.
+    // Milliseconds from the click to the result, or -1.
+    qint64 connectAndRead(int timeoutMs);
+    // The 16 scene-effect files into one package. Milliseconds, or -1.
+    qint64 sceneEffectBackup(int timeoutMs);
+    // Scene-effect mode 1 alone: backed up into a file, then that file loaded into mode 2.
+    // Milliseconds, or -1.
+    qint64 singleBackup(int timeoutMs);
+    qint64 singleLoad(int timeoutMs);
+    void disconnect();
+
+    // Shortest time the traffic seen so far could take: every byte's wire time at its rate,
+    // the sender's pause after each frame, the settling of each answer burst and the pause
+    // after opening the port.
+    struct Floor {
+        double wireMs = 0;
+        double pausesMs = 0;
+        int exchanges = 0;
+        double totalMs() const { return wireMs + pausesMs; }
+    };
+    // With `trace`, prints each exchange: when its request arrived, its floor and the time
+    // until the next request.
+    Floor floor(bool trace = false) const;
+    QString lastResult() const { return lastResult_; }
+
+    static bool waitFor(const std::function<bool()>& done, int timeoutMs);
+
+private:
+    class RecordingTransferLink;
+    bool waitForResult(int timeoutMs);
+
+    std::unique_ptr<roomsim::Simulator> sim_;
+    QtScheduler scheduler_;
+    std::unique_ptr<LinkSession> session_;
+    CDataModel model_;
+    ProgressState progress_;
+    std::unique_ptr<RecordingTransferLink> link_;
+    std::unique_ptr<TransferEngine> engine_;
+    std::unique_ptr<ConnectTimeReads> reads_;
+    QTemporaryDir dir_;
+    int sceneFileBytes_;
+    int results_ = 0;
+    QString lastResult_;
+
+    mutable std::mutex trafficMutex_;
+    QElapsedTimer sinceStart_;
+    std::vector<std::pair<qint64, QString>> traffic_;  // the simulator's traffic lines (ms, text)
+    QHash<QByteArray, int> delays_;    // frame (first 48 bytes, as logged) -> pause after it
+};
