@@ -1,9 +1,7 @@
 #include "vantor/app/controller_services.h"
 
-#include "vantor/link/system_frames.h"
 #include "vantor/transfer/transfer_routes.h"
 
-#include <QSettings>
 
 // The engine's view of the link: the purpose of the next rate acknowledgement lives in the
 // session, so the connection procedure and transfers never disagree about it.
@@ -27,11 +25,11 @@ private:
     LinkSession& session_;
 };
 
-ControllerServices::ControllerServices(QObject* parent)
+ControllerServices::ControllerServices(const controller_protocol::GuardValue& guard, QObject* parent)
     : QObject(parent), ownedScheduler_(std::make_unique<QtScheduler>()), scheduler_(ownedScheduler_.get())
 {
     LinkSession::Options options;
-    options.guard = system_frames::guardFromSetting(QSettings().value(QStringLiteral("GuardValue")));
+    options.guard = guard;
     build(options);
 }
 

@@ -17,8 +17,8 @@
 class ControllerServices : public QObject {
     Q_OBJECT
 public:
-    // Production: timers from QTimer, the guard from the "GuardValue" setting.
-    explicit ControllerServices(QObject* parent = nullptr);
+    // Production: timers from QTimer; `guard` comes from the "GuardValue" setting.
+    explicit ControllerServices(const controller_protocol::GuardValue& guard, QObject* parent = nullptr);
     // Tests: their own clock and link options.
     ControllerServices(Scheduler& scheduler, const LinkSession::Options& options, QObject* parent = nullptr);
     ~ControllerServices() override;

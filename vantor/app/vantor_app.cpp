@@ -2,6 +2,7 @@
 
 #include "vantor/app/controller_services.h"
 #include "vantor/app/controller_wiring.h"
+#include "vantor/link/system_frames.h"
 #include "vantor/storage/usb_device_choice.h"
 #include "vantor/storage/usb_storage_service.h"
 #include "vantor/transfer/dlg_progress.h"
@@ -49,7 +50,8 @@ CVantorApp::~CVantorApp()
 bool CVantorApp::initInstance()
 {
     if (!controller_) {
-        ownedController_ = std::make_unique<ControllerServices>();
+        ownedController_ = std::make_unique<ControllerServices>(
+            system_frames::guardFromSetting(settings_->value(QStringLiteral("GuardValue"))));
         controller_ = ownedController_.get();
     }
     if (!listPorts_) {
