@@ -23,13 +23,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, MainWindowPlacement, ::testing::Values(
     PlacementCase{1920, 1080, 800, 600, {560, 240, 1024, 730}},
     // Odd sizes use integer division.
     PlacementCase{1999, 1111, 801, 601, {599, 255, 1024, 730}},
+    // A small window before the move on a small desktop: kept on the desktop.
+    PlacementCase{1280, 900, 504, 300, {256, 170, 1024, 730}},
+    PlacementCase{1024, 768, 1200, 900, {0, 0, 1024, 730}},
     // 2000 is already wide.
     PlacementCase{2000, 1000, 800, 600, {200, 100, 1600, 800}},
     PlacementCase{2560, 1440, 1024, 730, {256, 144, 2048, 1152}},
     // Values are truncated, not rounded.
     PlacementCase{2555, 1437, 0, 0, {255, 143, 2044, 1149}},
-    // A window larger than a small desktop lands at negative coordinates, as computed.
-    PlacementCase{800, 600, 1024, 730, {-112, -65, 1024, 730}}));
+    // A desktop smaller than the window: the title bar stays reachable at the top left.
+    PlacementCase{800, 600, 1024, 730, {0, 0, 1024, 730}}));
 
 struct ScaleCase {
     int screenHeight;

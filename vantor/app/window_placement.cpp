@@ -1,5 +1,7 @@
 #include "vantor/app/window_placement.h"
 
+#include <algorithm>
+
 #include <atomic>
 
 namespace window_placement {
@@ -10,8 +12,12 @@ Geometry mainWindowGeometry(int desktopWidth, int desktopHeight, int windowWidth
         return {static_cast<int>(0.1 * desktopWidth), static_cast<int>(0.1 * desktopHeight),
                 static_cast<int>(0.8 * desktopWidth), static_cast<int>(0.8 * desktopHeight)};
     }
-    return {desktopWidth / 2 - windowWidth / 2, desktopHeight / 2 - windowHeight / 2, kDefaultWidth,
-            kDefaultHeight};
+    // Centred by the size before the move, but never pushed past the desktop's right or bottom
+    // edge: a small window before the move would otherwise put the 1024 x 730 one partly off a
+    // small screen.
+    const int x = std::max(0, std::min(desktopWidth / 2 - windowWidth / 2, desktopWidth - kDefaultWidth));
+    const int y = std::max(0, std::min(desktopHeight / 2 - windowHeight / 2, desktopHeight - kDefaultHeight));
+    return {x, y, kDefaultWidth, kDefaultHeight};
 }
 
 double fontScaleFactor(int screenHeight)
