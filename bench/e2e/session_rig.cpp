@@ -194,6 +194,7 @@ SessionRig::Floor SessionRig::floor(bool trace) const
     int pendingDelay = -1;
     double requestMs = 0;
     qint64 requestAt = 0;
+    qint64 answeredAt = -1;
     QString request;
     auto closeExchange = [&](qint64 nextAt) {
         if (pendingDelay < 0)
@@ -203,11 +204,15 @@ SessionRig::Floor SessionRig::floor(bool trace) const
         f.pausesMs += std::max(double(pendingDelay), answered) - answerMs;
         ++f.exchanges;
         if (trace) {
-            std::printf("%7lld ms  floor %6.1f ms  took %5lld ms  %s\n", static_cast<long long>(requestAt),
-                        requestMs + std::max(double(pendingDelay), answered),
-                        static_cast<long long>(nextAt - requestAt), request.left(60).toUtf8().constData());
+            // "answered": when the simulator finished sending its answer.
+            std::printf("%7lld ms  floor %6.1f ms  took %5lld ms  answered %5lld ms  %s\n",
+                        static_cast<long long>(requestAt), requestMs + std::max(double(pendingDelay), answered),
+                        static_cast<long long>(nextAt - requestAt),
+                        static_cast<long long>(answeredAt < 0 ? -1 : answeredAt - requestAt),
+                        request.left(60).toUtf8().constData());
         }
         answerMs = 0;
+        answeredAt = -1;
         pendingDelay = -1;
     };
     for (const auto& [at, line] : traffic_) {
@@ -222,6 +227,7 @@ SessionRig::Floor SessionRig::floor(bool trace) const
             pendingDelay = delays_.value(key, 0);
         } else if (line.startsWith(QLatin1String("-> "))) {
             answerMs += wireMs(bytesOf(line.mid(3)), baud);
+            answeredAt = at;
             answerBaud = baud;
         } else if (const QRegularExpressionMatch m = rateLine.match(line); m.hasMatch()) {
             baud = m.captured(1).toInt();

@@ -177,14 +177,12 @@ bool CComLink::openNow(const QString& portName, quint32 baudRate)
     }
     baudRate_ = baudRate;
     port_->clear(QSerialPort::AllDirections);
-    arrivedSinceLook_ = false;
     return true;
 }
 
 void CComLink::closeNow()
 {
     settleTimer_->stop();
-    arrivedSinceLook_ = false;
     if (!port_->isOpen() || closing_)
         return;
     // Flushing a port that has gone reports errors; they must not close it a second time.
@@ -228,21 +226,13 @@ void CComLink::finish()
 
 void CComLink::onReadyRead()
 {
-    if (settleTimer_->isActive()) {
-        arrivedSinceLook_ = true;
-        return;
-    }
-    arrivedSinceLook_ = false;
+    // Counted from the last byte: looking again on a fixed grid of intervals would add up to one
+    // more interval to every answer, which a file transfer pays on each packet.
     settleTimer_->start(settlingIntervalMs(baudRate_));
 }
 
 void CComLink::onSettled()
 {
-    if (arrivedSinceLook_) {
-        arrivedSinceLook_ = false;
-        settleTimer_->start(settlingIntervalMs(baudRate_));
-        return;
-    }
     if (!port_->isOpen())
         return;
     const QByteArray burst = port_->read(kMaxBurst);

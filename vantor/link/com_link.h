@@ -72,6 +72,5 @@ private:
     TransmitQueue queue_;
     QElapsedTimer clock_;
     quint32 baudRate_ = 0;
-    bool arrivedSinceLook_ = false;
     bool closing_ = false;
 };
