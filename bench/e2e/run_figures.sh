@@ -18,9 +18,11 @@ summary() {
 # figure <regex> <line>: the number captured after the regex
 figure() { sed -n "s/.*$1 \([0-9.]*\).*/\1/p" <<<"$2" | head -n1; }
 
-stall=() p99=() ready=() ratio=() start=() mem=() backup=() load=()
+idle=() stall=() p99=() ready=() ratio=() start=() mem=() backup=() load=()
 for i in $(seq "$runs"); do
-  out=$("$build/bench/e2e/e2e_ui_stall" 1 | tail -n1)
+  all=$("$build/bench/e2e/e2e_ui_stall" 1)
+  idle+=("$(figure 'stall' "$(head -n1 <<<"$all")")")
+  out=$(tail -n1 <<<"$all")
   stall+=("$(figure 'stall' "$out")"); p99+=("$(figure 'latency' "$out")")
   out=$("$build/bench/e2e/e2e_connect_ready" 1)
   ready+=("$(figure 'connect-to-ready' "$out")"); ratio+=("$(sed -n 's/.*: \([0-9.]*\) x floor.*/\1/p' <<<"$out")")
@@ -28,18 +30,17 @@ for i in $(seq "$runs"); do
     out=$("$build/bench/e2e/e2e_startup")
     start+=("$(figure 'first paint' "$out")"); mem+=("$(figure 'peak memory' "$out")")
   fi
-  if [ -x "$build/bench/transfer/transfer_rate_bench" ]; then
-    out=$("$build/bench/transfer/transfer_rate_bench" 2>/dev/null)
-    backup+=("$(sed -n 's/^backup: .* = \([0-9.]*\) of.*/\1/p' <<<"$out")")
-    load+=("$(sed -n 's/^load: .* = \([0-9.]*\) of.*/\1/p' <<<"$out")")
-  fi
+  out=$("$build/bench/e2e/e2e_transfer_rate" 1)
+  backup+=("$(sed -n 's/^backup .* = \([0-9.]*\) of the line limit, load.*/\1/p' <<<"$out")")
+  load+=("$(sed -n 's/.*load .* = \([0-9.]*\) of the line limit (goal.*/\1/p' <<<"$out")")
 done
+summary "idle event loop's longest stall (ms, the machine's load alone)" "${idle[@]}"
 summary "longest UI-thread stall (ms, goal <= 20)" "${stall[@]}"
 summary "p99 event-loop latency (ms)" "${p99[@]}"
 summary "connect-to-ready (ms)" "${ready[@]}"
 summary "connect-to-ready / floor (goal <= 1.2)" "${ratio[@]}"
 [ ${#start[@]} -gt 0 ] && summary "start-up to first paint (ms, goal <= 300)" "${start[@]}"
 [ ${#mem[@]} -gt 0 ] && summary "peak memory at first paint (MB, goal <= 80)" "${mem[@]}"
-[ ${#backup[@]} -gt 0 ] && summary "backup payload / line limit (goal >= 0.85)" "${backup[@]}"
-[ ${#load[@]} -gt 0 ] && summary "load payload / line limit (goal >= 0.85)" "${load[@]}"
+summary "backup payload / line limit (goal >= 0.85)" "${backup[@]}"
+summary "load payload / line limit (goal >= 0.85)" "${load[@]}"
 exit 0
