@@ -18,12 +18,12 @@ summary() {
 # figure <regex> <line>: the number captured after the regex
 figure() { sed -n "s/.*$1 \([0-9.]*\).*/\1/p" <<<"$2" | head -n1; }
 
-idle=() stall=() p99=() ready=() ratio=() start=() mem=() backup=() load=()
+idle=() work=() stall=() p99=() ready=() ratio=() start=() mem=() backup=() load=()
 for i in $(seq "$runs"); do
   all=$("$build/bench/e2e/e2e_ui_stall" 1)
-  idle+=("$(figure 'stall' "$(head -n1 <<<"$all")")")
+  idle+=("$(figure 'longest stall' "$(head -n1 <<<"$all")")")
   out=$(tail -n1 <<<"$all")
-  stall+=("$(figure 'stall' "$out")"); p99+=("$(figure 'latency' "$out")")
+  stall+=("$(figure 'UI-thread stall' "$out")"); p99+=("$(figure 'latency' "$out")"); work+=("$(figure 'UI-thread work' "$out")")
   out=$("$build/bench/e2e/e2e_connect_ready" 1)
   ready+=("$(figure 'connect-to-ready' "$out")"); ratio+=("$(sed -n 's/.*: \([0-9.]*\) x floor.*/\1/p' <<<"$out")")
   if [ -x "$build/bench/e2e/e2e_startup" ]; then
@@ -37,6 +37,7 @@ done
 summary "idle event loop's longest stall (ms, the machine's load alone)" "${idle[@]}"
 summary "longest UI-thread stall (ms, goal <= 20)" "${stall[@]}"
 summary "p99 event-loop latency (ms)" "${p99[@]}"
+summary "longest UI-thread CPU work between probe ticks (ms)" "${work[@]}"
 summary "connect-to-ready (ms)" "${ready[@]}"
 summary "connect-to-ready / floor (goal <= 1.2)" "${ratio[@]}"
 [ ${#start[@]} -gt 0 ] && summary "start-up to first paint (ms, goal <= 300)" "${start[@]}"

@@ -23,6 +23,7 @@ int main(int argc, char** argv)
 
     double worst = 0;
     double worstP99 = 0;
+    double worstWork = 0;
     for (int round = 1; round <= rounds; ++round) {
         SessionRig rig;
         if (!rig.start()) {
@@ -47,8 +48,10 @@ int main(int argc, char** argv)
                     probe.longestStallMs(), probe.percentileMs(99), probe.longestWorkMs());
         worst = std::max(worst, probe.longestStallMs());
         worstP99 = std::max(worstP99, probe.percentileMs(99));
+        worstWork = std::max(worstWork, probe.longestWorkMs());
     }
-    std::printf("longest UI-thread stall %.1f ms, p99 event-loop latency %.2f ms (goal: stall <= 20 ms)\n", worst,
-                worstP99);
+    std::printf("longest UI-thread stall %.1f ms, p99 event-loop latency %.2f ms, longest UI-thread work %.1f ms "
+                "(goal: stall <= 20 ms)\n",
+                worst, worstP99, worstWork);
     return 0;
 }
