@@ -18,7 +18,7 @@ summary() {
 # figure <regex> <line>: the number captured after the regex
 figure() { sed -n "s/.*$1 \([0-9.]*\).*/\1/p" <<<"$2" | head -n1; }
 
-idle=() work=() stall=() p99=() ready=() ratio=() start=() mem=() backup=() load=()
+idle=() startcpu=() work=() stall=() p99=() ready=() ratio=() start=() mem=() backup=() load=()
 for i in $(seq "$runs"); do
   all=$("$build/bench/e2e/e2e_ui_stall" 1)
   idle+=("$(figure 'longest stall' "$(head -n1 <<<"$all")")")
@@ -27,8 +27,8 @@ for i in $(seq "$runs"); do
   out=$("$build/bench/e2e/e2e_connect_ready" 1)
   ready+=("$(figure 'connect-to-ready' "$out")"); ratio+=("$(sed -n 's/.*: \([0-9.]*\) x floor.*/\1/p' <<<"$out")")
   if [ -x "$build/bench/e2e/e2e_startup" ]; then
-    out=$("$build/bench/e2e/e2e_startup")
-    start+=("$(figure 'first paint' "$out")"); mem+=("$(figure 'peak memory' "$out")")
+    out=$("$build/bench/e2e/e2e_startup" 2>/dev/null)
+    start+=("$(figure 'first paint' "$out")"); startcpu+=("$(figure 'CPU time' "$out")"); mem+=("$(figure 'peak memory' "$out")")
   fi
   out=$("$build/bench/e2e/e2e_transfer_rate" 1)
   backup+=("$(sed -n 's/^backup .* = \([0-9.]*\) of the line limit, load.*/\1/p' <<<"$out")")
@@ -41,6 +41,7 @@ summary "longest UI-thread CPU work between probe ticks (ms)" "${work[@]}"
 summary "connect-to-ready (ms)" "${ready[@]}"
 summary "connect-to-ready / floor (goal <= 1.2)" "${ratio[@]}"
 [ ${#start[@]} -gt 0 ] && summary "start-up to first paint (ms, goal <= 300)" "${start[@]}"
+[ ${#startcpu[@]} -gt 0 ] && summary "CPU time used by the first paint (ms)" "${startcpu[@]}"
 [ ${#mem[@]} -gt 0 ] && summary "peak memory at first paint (MB, goal <= 80)" "${mem[@]}"
 summary "backup payload / line limit (goal >= 0.85)" "${backup[@]}"
 summary "load payload / line limit (goal >= 0.85)" "${load[@]}"

@@ -31,9 +31,19 @@ double msSinceProcessStart()
     return (now.tv_sec + now.tv_nsec / 1e9) * 1000.0 - startTicks * 1000.0 / double(sysconf(_SC_CLK_TCK));
 }
 
+// CPU time this process has used, in ms: what start-up costs without waiting for a core.
+double cpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0
+           + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
+}
+
 class FirstPaint : public QObject {
 public:
     double atMs = -1;
+    double cpuAtMs = -1;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -41,6 +51,7 @@ protected:
         if (atMs < 0 && event->type() == QEvent::Paint && watched->isWidgetType()
             && static_cast<QWidget*>(watched)->window()->isVisible()) {
             atMs = msSinceProcessStart();
+            cpuAtMs = cpuMs();
             QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         }
         return false;
@@ -69,7 +80,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no paint within 10 s\n");
         return 1;
     }
-    std::printf("start-up to first paint %.0f ms, peak memory %.1f MB (goals: <= 300 ms, <= 80 MB)\n",
-                firstPaint.atMs, usage.ru_maxrss / 1024.0);
+    std::printf("start-up to first paint %.0f ms (CPU time %.0f ms), peak memory %.1f MB "
+                "(goals: <= 300 ms, <= 80 MB)\n",
+                firstPaint.atMs, firstPaint.cpuAtMs, usage.ru_maxrss / 1024.0);
     return 0;
 }
