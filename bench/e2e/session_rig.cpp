@@ -199,14 +199,23 @@ SessionRig::Floor SessionRig::floor(bool trace) const
     auto closeExchange = [&](qint64 nextAt) {
         if (pendingDelay < 0)
             return;
-        const double answered = answerMs > 0 ? answerMs + CComLink::settlingIntervalMs(quint32(answerBaud)) : 0;
-        f.wireMs += answerMs;
-        f.pausesMs += std::max(double(pendingDelay), answered) - answerMs;
+        // The pty hands the PC's bytes over at once, so a request's own wire time counts only
+        // through the transmit queue, which holds the next frame for it and the frame's pause.
+        const double settle = CComLink::settlingIntervalMs(quint32(answerBaud));
+        const double held = requestMs + pendingDelay;
+        const double answered = answerMs > 0 ? answerMs + settle : 0;
+        if (held >= answered) {
+            f.wireMs += requestMs;
+            f.pausesMs += pendingDelay;
+        } else {
+            f.wireMs += answerMs;
+            f.pausesMs += settle;
+        }
         ++f.exchanges;
         if (trace) {
             // "answered": when the simulator finished sending its answer.
             std::printf("%7lld ms  floor %6.1f ms  took %5lld ms  answered %5lld ms  %s\n",
-                        static_cast<long long>(requestAt), requestMs + std::max(double(pendingDelay), answered),
+                        static_cast<long long>(requestAt), std::max(held, answered),
                         static_cast<long long>(nextAt - requestAt),
                         static_cast<long long>(answeredAt < 0 ? -1 : answeredAt - requestAt),
                         request.left(60).toUtf8().constData());
@@ -222,7 +231,6 @@ SessionRig::Floor SessionRig::floor(bool trace) const
             request = line;
             const QString hexPart = line.section(QLatin1String(": "), 1);
             requestMs = wireMs(bytesOf(hexPart), baud);
-            f.wireMs += requestMs;
             const QByteArray key = hexPart.section(QLatin1String(" ..."), 0, 0).toLatin1();
             pendingDelay = delays_.value(key, 0);
         } else if (line.startsWith(QLatin1String("-> "))) {

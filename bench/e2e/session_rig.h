@@ -39,9 +39,9 @@ public:
     qint64 singleLoad(int timeoutMs);
     void disconnect();
 
-    // Shortest time the traffic seen so far could take: every byte's wire time at its rate,
-    // the sender's pause after each frame, the settling of each answer burst and the pause
-    // after opening the port.
+    // Shortest time the traffic seen so far could take: per exchange, the longer of the request
+    // held on the line (its wire time and its sender's pause) and the answer's wire time at its
+    // rate plus the settling of its burst; plus the pause after opening the port.
     struct Floor {
         double wireMs = 0;
         double pausesMs = 0;
