@@ -58,20 +58,20 @@ void CommandRegistry::powerUp() const
         hook();
 }
 
-QString storedRecordName(const StoredRecordSpec& spec, const QByteArray& frame)
+QString storedRecordName(const StoredRecordSpec& layout, const QByteArray& frame)
 {
-    QString name = spec.family;
-    for (int offset : spec.keyOffsets)
+    QString name = layout.family;
+    for (int offset : layout.keyOffsets)
         name += QLatin1Char('/') + QString::number(wire::at(frame, offset));
     return name;
 }
 
-void storedRecord(CommandRegistry& registry, std::uint8_t command, std::uint8_t sub, StoredRecordSpec spec)
+void storedRecord(CommandRegistry& registry, std::uint8_t command, std::uint8_t sub, StoredRecordSpec layout)
 {
-    registry.onCommand(command, sub, [spec, command, sub](const Unit& in, ControllerContext& ctx) {
+    registry.onCommand(command, sub, [layout, command, sub](const Unit& in, ControllerContext& ctx) {
         const QByteArray& frame = in.bytes;
-        const QString name = storedRecordName(spec, frame);
-        const std::uint8_t action = wire::at(frame, spec.actionOffset);
+        const QString name = storedRecordName(layout, frame);
+        const std::uint8_t action = wire::at(frame, layout.actionOffset);
         if (action == 1) {
             ctx.state().records[name] = frame;
             ctx.markChanged();
@@ -79,17 +79,17 @@ void storedRecord(CommandRegistry& registry, std::uint8_t command, std::uint8_t 
         }
         if (action != 0)
             return;
-        QByteArray reply = wire::replyFrame(command, ctx.model(), sub, spec.length);
+        QByteArray reply = wire::replyFrame(command, ctx.model(), sub, layout.length);
         const QByteArray stored = ctx.state().record(name);
         if (!stored.isEmpty()) {
-            for (int i = 5; i < spec.length - 1 && i < stored.size() - 1; ++i)
+            for (int i = 5; i < layout.length - 1 && i < stored.size() - 1; ++i)
                 wire::put(reply, i, wire::at(stored, i));
         } else {
-            for (int offset : spec.keyOffsets)
-                if (offset < spec.length - 1)
+            for (int offset : layout.keyOffsets)
+                if (offset < layout.length - 1)
                     wire::put(reply, offset, wire::at(frame, offset));
         }
-        wire::put(reply, spec.actionOffset, 0);
+        wire::put(reply, layout.actionOffset, 0);
         ctx.answerFrame(reply);
     });
 }

@@ -101,8 +101,8 @@ struct StoredRecordSpec {
     std::vector<int> keyOffsets;    // bytes that tell the records of the family apart
     int actionOffset = 5;           // 0 = read, 1 = write
 };
-void storedRecord(CommandRegistry& registry, std::uint8_t command, std::uint8_t sub, StoredRecordSpec spec);
+void storedRecord(CommandRegistry& registry, std::uint8_t command, std::uint8_t sub, StoredRecordSpec layout);
 // The record name that storedRecord() uses for a frame.
-QString storedRecordName(const StoredRecordSpec& spec, const QByteArray& frame);
+QString storedRecordName(const StoredRecordSpec& layout, const QByteArray& frame);
 
 }  // namespace roomsim
