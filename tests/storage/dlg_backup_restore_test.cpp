@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -270,7 +272,9 @@ TEST(BackupRestorePage, ImageBackupAndRestoreThroughThePage)
     EXPECT_EQ(rig.usbStorage->image(), original);
 
     rig.click(P::IdCloseDevice);
-    EXPECT_EQ(rig.dialogs->told.back(), QStringLiteral("提示|关闭设备成功!"));
+    // The worker may still be letting go of the device after the result: the close then comes later.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rig.dialogs->told.back() == QStringLiteral("提示|关闭设备成功!"); }, 20000))
+        << rig.dialogs->told.back().toStdString();
 }
 
 TEST(BackupRestorePage, ImageTooLargeIsRefusedWithTheDialogClosedAndFlashUntouched)
