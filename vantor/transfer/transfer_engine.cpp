@@ -185,6 +185,17 @@ TransferEngine::StartOutcome TransferEngine::StartKindLoad(TransferKind kind, in
     return {Start::Started, {}};
 }
 
+void TransferEngine::setUpSingleFileJob(TransferKind kind, int mode)
+{
+    job_.kind = kind;
+    job_.fileNo = fileKindInfo(kind)->fileNo;
+    job_.fileIndex = job_.lastIndex = mode;
+    job_.packetCount = 0;
+    job_.packetNo = 1;
+    job_.wholeKind = 0;
+    job_.packageMode = false;
+}
+
 TransferEngine::StartOutcome TransferEngine::StartSingleBackup(TransferKind kind, int mode, const QString& path)
 {
     if ((kind != TransferKind::SceneEffectBackup && kind != TransferKind::SoundEffectBackup) || mode < 1
@@ -197,13 +208,7 @@ TransferEngine::StartOutcome TransferEngine::StartSingleBackup(TransferKind kind
         output_.reset();
         return {Start::FileNotOpened, {}};
     }
-    job_.kind = kind;
-    job_.fileNo = fileKindInfo(kind)->fileNo;
-    job_.fileIndex = job_.lastIndex = mode;
-    job_.packetCount = 0;
-    job_.packetNo = 1;
-    job_.wholeKind = 0;
-    job_.packageMode = false;
+    setUpSingleFileJob(kind, mode);
     beginTransfer(fileBackup_, FileBackupRate, kSlowRetryMs);
     return {Start::Started, {}};
 }
@@ -220,13 +225,7 @@ TransferEngine::StartOutcome TransferEngine::StartSingleLoad(TransferKind kind, 
         input_.reset();
         return {Start::FileNotOpened, {}};
     }
-    job_.kind = kind;
-    job_.fileNo = fileKindInfo(kind)->fileNo;
-    job_.fileIndex = job_.lastIndex = mode;
-    job_.packetCount = 0;
-    job_.packetNo = 1;
-    job_.wholeKind = 0;
-    job_.packageMode = false;
+    setUpSingleFileJob(kind, mode);
     beginTransfer(fileLoad_, FileLoadRate, kFastRetryMs);
     return {Start::Started, {}};
 }

@@ -91,6 +91,8 @@ private:
 
     // Start helpers.
     void abandonCurrent();
+    // One mode of a scene or sound effect file, in a PC file the caller chose.
+    void setUpSingleFileJob(TransferKind kind, int mode);
     void beginTransfer(RetryFamily& family, int rateTimer, int rateIntervalMs);
     StartOutcome ensureFolder(const QString& folder);
     std::vector<TransferKind> kindChain(TransferKind first) const;
