@@ -1,6 +1,7 @@
 #include "bench/e2e/session_rig.h"
 
-#include "vantor/link/com_link.h"
+include "vantor/link/com_link.h"
+#include "vantor/link/com_link_transport.h"
 #include "vantor/link/connection_procedure.h"
 #include "vantor/transfer/transfer_frames.h"
 #include "vantor/transfer/transfer_routes.h"
@@ -22,35 +23,31 @@ QByteArray loggedHex(const QByteArray& frame)
 
 }  // namespace
 
-// The engine's link: the rate-switch purpose lives in the session (as in the program); every
-// frame's pause is noted for the floor.
-class SessionRig::RecordingTransferLink : public TransferLink {
+// The program's serial transport, noting every frame's pause for the floor.
+class SessionRig::RecordingTransport : public LinkTransport {
 public:
-    RecordingTransferLink(LinkSession& session, std::mutex& mutex, QHash<QByteArray, int>& delays)
-        : session_(session), mutex_(mutex), delays_(delays)
+    RecordingTransport(std::mutex& mutex, QHash<QByteArray, int>& delays) : mutex_(mutex), delays_(delays)
     {
+        connect(&port_, &LinkTransport::openResult, this, &LinkTransport::openResult);
+        connect(&port_, &LinkTransport::burstReceived, this, &LinkTransport::burstReceived);
+        connect(&port_, &LinkTransport::portLost, this, &LinkTransport::portLost);
     }
-    std::uint8_t modelCode() const override { return session_.modelCode(); }
-    void send(const QByteArray& bytes, int delayAfterMs) override
+    void open(const QString& portName, quint32 baudRate) override { port_.open(portName, baudRate); }
+    void close() override { port_.close(); }
+    void setBaudRate(quint32 baudRate) override { port_.setBaudRate(baudRate); }
+    void clearInput() override { port_.clearInput(); }
+    void finish() override { port_.finish(); }
+    void send(const QByteArray& frame, int delayAfterMs, const QByteArray& supersedeKey = {}) override
     {
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            delays_.insert(loggedHex(bytes), delayAfterMs);
+            delays_.insert(loggedHex(frame), delayAfterMs);
         }
-        session_.sender().send(bytes, delayAfterMs);
-    }
-    void requestRateSwitch(RatePurpose purpose) override
-    {
-        session_.setRateSwitchPurpose(purpose == RatePurpose::TransferWaiting
-                                          ? LinkSession::RateSwitchPurpose::TransferWaiting
-                                      : purpose == RatePurpose::Connecting
-                                          ? LinkSession::RateSwitchPurpose::ConnectionSetUp
-                                          : LinkSession::RateSwitchPurpose::Nothing);
-        send(rateSwitchRequest(session_.modelCode()), 0);
+        port_.send(frame, delayAfterMs, supersedeKey);
     }
 
 private:
-    LinkSession& session_;
+    ComLinkTransport port_;
     std::mutex& mutex_;
     QHash<QByteArray, int>& delays_;
 };
@@ -59,12 +56,7 @@ SessionRig::SessionRig(int sceneFileBytes) : sceneFileBytes_(sceneFileBytes) {}
 
 SessionRig::~SessionRig()
 {
-    reads_.reset();
-    engine_.reset();
-    link_.reset();
-    if (session_)
-        session_->shutDown();
-    session_.reset();
+    services_.reset();
     sim_.reset();
 }
 
@@ -90,16 +82,13 @@ bool SessionRig::start()
         }
     });
 
-    session_ = std::make_unique<LinkSession>(scheduler_);
-    link_ = std::make_unique<RecordingTransferLink>(*session_, trafficMutex_, delays_);
-    engine_ = std::make_unique<TransferEngine>(*link_, scheduler_, model_, progress_);
-    engine_->setProgramFolder(dir_.path());
-    reads_ = std::make_unique<ConnectTimeReads>(*engine_);
-    connectTransferRoutes(session_->dispatcher(), engine_.get(), *engine_, *reads_);
-    QObject::connect(session_.get(), &LinkSession::transferMayStart, engine_.get(), &TransferEngine::rateAcknowledged);
-    QObject::connect(session_.get(), &LinkSession::connectTimeReadsRequested, engine_.get(),
-                     [this] { reads_->startFullChain(); });
-    QObject::connect(&progress_, &ProgressState::resultReady, engine_.get(), [this](const QString& text) {
+    services_ = std::make_unique<ControllerServices>(scheduler_, LinkSession::Options{}, nullptr,
+                                                     std::make_unique<RecordingTransport>(trafficMutex_, delays_));
+    services_->transfer().setProgramFolder(dir_.path());
+    // As the main window does: the reads follow the connection.
+    QObject::connect(&services_->link(), &LinkSession::connectTimeReadsRequested, &services_->transfer(),
+                     [this] { services_->reads().startFullChain(); });
+    QObject::connect(&services_->progress(), &ProgressState::resultReady, &services_->transfer(), [this](const QString& text) {
         lastResult_ = text;
         ++results_;
     });
@@ -129,7 +118,7 @@ qint64 SessionRig::connectAndRead(int timeoutMs)
     QElapsedTimer took;
     took.start();
     const int before = results_;
-    session_->connectTo(sim_->terminalPath(), {sim_->terminalPath()});
+    services_->link().connectTo(sim_->terminalPath(), {sim_->terminalPath()});
     if (!waitFor([&] { return results_ > before; }, timeoutMs))
         return -1;
     return took.elapsed();
@@ -140,7 +129,7 @@ qint64 SessionRig::sceneEffectBackup(int timeoutMs)
     QElapsedTimer took;
     took.start();
     const auto outcome =
-        engine_->StartKindBackup(TransferKind::SceneEffectBackup, 17, 16, true, dir_.filePath("scene.scn"));
+        services_->transfer().StartKindBackup(TransferKind::SceneEffectBackup, 17, 16, true, dir_.filePath("scene.scn"));
     if (!outcome.started() || !waitForResult(timeoutMs))
         return -1;
     return took.elapsed();
@@ -150,7 +139,7 @@ qint64 SessionRig::singleBackup(int timeoutMs)
 {
     QElapsedTimer took;
     took.start();
-    if (!engine_->StartSingleBackup(TransferKind::SceneEffectBackup, 1, dir_.filePath("single.scn")).started()
+    if (!services_->transfer().StartSingleBackup(TransferKind::SceneEffectBackup, 1, dir_.filePath("single.scn")).started()
         || !waitForResult(timeoutMs))
         return -1;
     return took.elapsed();
@@ -160,7 +149,7 @@ qint64 SessionRig::singleLoad(int timeoutMs)
 {
     QElapsedTimer took;
     took.start();
-    if (!engine_->StartSingleLoad(TransferKind::SceneEffectLoad, 2, dir_.filePath("single.scn")).started()
+    if (!services_->transfer().StartSingleLoad(TransferKind::SceneEffectLoad, 2, dir_.filePath("single.scn")).started()
         || !waitForResult(timeoutMs))
         return -1;
     return took.elapsed();
@@ -168,8 +157,8 @@ qint64 SessionRig::singleLoad(int timeoutMs)
 
 void SessionRig::disconnect()
 {
-    session_->disconnectFromController();
-    waitFor([this] { return !session_->isConnected(); }, 5000);
+    services_->link().disconnectFromController();
+    waitFor([this] { return !services_->link().isConnected(); }, 5000);
 }
 
 SessionRig::Floor SessionRig::floor(bool trace) const

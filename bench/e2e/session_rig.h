@@ -1,10 +1,6 @@
 #pragma once
 #include "common/scheduler.h"
-#include "vantor/link/link_session.h"
-#include "vantor/transfer/connect_time_reads.h"
-#include "vantor/transfer/data_model.h"
-#include "vantor/transfer/progress_state.h"
-#include "vantor/transfer/transfer_engine.h"
+#include "vantor/app/controller_services.h"
 
 #include "sim/transport/simulator.h"
 
@@ -19,8 +15,9 @@
 #include <utility>
 #include <vector>
 
-// The program's controller side as the main window wires it (link session, transfer engine,
-// connect-time reads) against the paced simulated controller on a pty, all on this thread.
+// The program's controller objects (ControllerServices: link session, exchange slot, transfer
+// engine, connect-time reads) on the serial link against the paced simulated controller on a
+// pty, all on this thread.
 class SessionRig {
 public:
     // `sceneFileBytes`: size of each of the 16 scene-effect files the controller holds.
@@ -56,17 +53,12 @@ public:
     static bool waitFor(const std::function<bool()>& done, int timeoutMs);
 
 private:
-    class RecordingTransferLink;
+    class RecordingTransport;
     bool waitForResult(int timeoutMs);
 
     std::unique_ptr<roomsim::Simulator> sim_;
     QtScheduler scheduler_;
-    std::unique_ptr<LinkSession> session_;
-    CDataModel model_;
-    ProgressState progress_;
-    std::unique_ptr<RecordingTransferLink> link_;
-    std::unique_ptr<TransferEngine> engine_;
-    std::unique_ptr<ConnectTimeReads> reads_;
+    std::unique_ptr<ControllerServices> services_;
     QTemporaryDir dir_;
     int sceneFileBytes_;
     int results_ = 0;

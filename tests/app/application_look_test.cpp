@@ -1,5 +1,5 @@
 #include "vantor/app/application_look.h"
-#include "vantor/app/dlg_base.h"
+#include "vantor/page/dlg_base.h"
 #include "vantor/app/main_frame.h"
 #include "vantor/app/ribbon_bar.h"
 #include "vantor/app/vantor_view.h"

@@ -1,6 +1,6 @@
 #include "vantor/app/command_ids.h"
 #include "vantor/app/dlg_about_kelvo.h"
-#include "vantor/app/dlg_base.h"
+#include "vantor/page/dlg_base.h"
 #include "vantor/app/main_frame.h"
 #include "vantor/app/ribbon_bar.h"
 #include "vantor/app/text_log.h"

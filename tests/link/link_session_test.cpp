@@ -27,12 +27,12 @@ TEST_F(Session, ConnectionReplyAndAcknowledgementConnect)
 {
     QSignalSpy model(&session, &LinkSession::modelKnown);
     QSignalSpy reads(&session, &LinkSession::connectTimeReadsRequested);
-    session.setRateSwitchPurpose(LinkSession::RateSwitchPurpose::Nothing);
+    session.requestRateSwitch(RateSwitchPurpose::Nothing);
     handshake(0xB5);
     ASSERT_EQ(model.count(), 1);
     EXPECT_EQ(model.at(0).at(1).toString(), QStringLiteral("RX-33"));
     EXPECT_EQ(session.modelCode(), 0xB5);
-    EXPECT_EQ(session.rateSwitchPurpose(), LinkSession::RateSwitchPurpose::ConnectionSetUp);
+    EXPECT_EQ(session.rateSwitchPurpose(), RateSwitchPurpose::ConnectionSetUp);
     EXPECT_TRUE(session.isConnected());
     EXPECT_EQ(reads.count(), 1);
 }
@@ -40,24 +40,24 @@ TEST_F(Session, ConnectionReplyAndAcknowledgementConnect)
 TEST_F(Session, AcknowledgementFollowsThePurpose)
 {
     struct Case {
-        LinkSession::RateSwitchPurpose purpose;
+        RateSwitchPurpose purpose;
         int code;
         bool transferStarts;
         bool connects;
     };
     const Case cases[] = {
-        {LinkSession::RateSwitchPurpose::TransferWaiting, 0xA5, true, false},
-        {LinkSession::RateSwitchPurpose::Nothing, 0xA5, false, false},
-        {LinkSession::RateSwitchPurpose::ConnectionSetUp, 0xA5, false, true},
-        {LinkSession::RateSwitchPurpose::Nothing, 0xA7, true, false},
-        {LinkSession::RateSwitchPurpose::ConnectionSetUp, 0xAB, true, false},
-        {LinkSession::RateSwitchPurpose::TransferWaiting, 0xA6, false, false},
+        {RateSwitchPurpose::TransferWaiting, 0xA5, true, false},
+        {RateSwitchPurpose::Nothing, 0xA5, false, false},
+        {RateSwitchPurpose::ConnectionSetUp, 0xA5, false, true},
+        {RateSwitchPurpose::Nothing, 0xA7, true, false},
+        {RateSwitchPurpose::ConnectionSetUp, 0xAB, true, false},
+        {RateSwitchPurpose::TransferWaiting, 0xA6, false, false},
     };
     for (const Case& c : cases) {
         FakeScheduler clock;
         LinkSession own(clock);
         QSignalSpy transfer(&own, &LinkSession::transferMayStart);
-        own.setRateSwitchPurpose(c.purpose);
+        own.requestRateSwitch(c.purpose);
         own.dispatcher().dispatch(reply(20, 0x64, 0x03, {1, c.code}));
         EXPECT_EQ(transfer.count(), c.transferStarts ? 1 : 0) << c.code << int(c.purpose);
         EXPECT_EQ(own.isConnected(), c.connects) << c.code << int(c.purpose);

@@ -1,7 +1,6 @@
 #include "vantor/scene/dlg_light_scene.h"
 
-#include "fake_scheduler.h"
-#include "recording_frame_sender.h"
+#include "fake_page_context.h"
 #include "scene_test_frames.h"
 #include "vantor/link/receive_dispatcher.h"
 #include "vantor/scene/scene_button.h"
@@ -21,30 +20,18 @@ using namespace scene_test_frames;
 
 namespace {
 
-class ScriptedLightScene : public CDlgLightScene {
-public:
-    using CDlgLightScene::CDlgLightScene;
-    QStringList told;
-    QStringList asked;
-    bool answerYes = true;
-
-protected:
-    void tell(const QString& text) override { told << text; }
-    bool askYesNo(const QString& text) override
-    {
-        asked << text;
-        return answerYes;
-    }
-};
-
 class DlgLightSceneTest : public ::testing::Test {
 protected:
-    DlgLightSceneTest() : page(sender, scheduler, [this] { return model; }) { page.show(); }
+    DlgLightSceneTest() : page(*static_cast<CDlgLightScene*>(makeLightScenePage(fakes.context, nullptr)))
+    {
+        page.show();
+    }
+    ~DlgLightSceneTest() override { delete &page; }
 
     void connectModel(std::uint8_t code)
     {
         model = code;
-        page.setModelCode(code);
+        fakes.status.connectAs(code);
     }
 
     void openScene(int scene, std::initializer_list<std::pair<int, std::uint8_t>> bytes = {})
@@ -73,9 +60,11 @@ protected:
     }
 
     std::uint8_t model = 0;
-    RecordingFrameSender sender;
-    FakeScheduler scheduler;
-    ScriptedLightScene page;
+    FakePageContext fakes;
+    RecordingFrameSender& sender = fakes.sender;
+    FakeScheduler& scheduler = fakes.scheduler;
+    ReceiveDispatcher& dispatcher = fakes.dispatcher;
+    CDlgLightScene& page;
 };
 
 TEST_F(DlgLightSceneTest, StartsAsThePageDescribes)
@@ -281,11 +270,11 @@ TEST_F(DlgLightSceneTest, CopyAsksThenSendsTheCopyFrame)
     connectModel(0xB3);
     openScene(7);
     page.sourceCombo()->setCurrentIndex(page.sourceCombo()->findText("3"));
-    page.answerYes = false;
+    fakes.prompts.answerYes = false;
     QTest::mouseClick(page.copyButton(), Qt::LeftButton);
-    EXPECT_EQ(page.asked, QStringList{QStringLiteral("确定要复制源场景3到当前场景吗？")});
+    EXPECT_EQ(fakes.prompts.questions, QStringList{QStringLiteral("确定要复制源场景3到当前场景吗？")});
     EXPECT_TRUE(sender.sent.isEmpty());
-    page.answerYes = true;
+    fakes.prompts.answerYes = true;
     QTest::mouseClick(page.copyButton(), Qt::LeftButton);
     ASSERT_FALSE(sender.sent.isEmpty());
     EXPECT_EQ(byteAt(sender.sent[0].frame, 2), 0xC0);
@@ -299,7 +288,7 @@ TEST_F(DlgLightSceneTest, CopyWithoutSourceTellsTheUser)
     openScene(7);
     page.sourceCombo()->setCurrentIndex(-1);
     QTest::mouseClick(page.copyButton(), Qt::LeftButton);
-    EXPECT_EQ(page.told, QStringList{QStringLiteral("请选择源场景.")});
+    EXPECT_EQ(fakes.prompts.told, QStringList{QStringLiteral("提示|请选择源场景.")});
     EXPECT_TRUE(sender.sent.isEmpty());
 }
 
@@ -378,8 +367,6 @@ TEST_F(DlgLightSceneTest, ShownByRibbonStartsAtSceneZero)
 
 TEST_F(DlgLightSceneTest, AnswersRoutedByTheDispatcherFillThePage)
 {
-    ReceiveDispatcher dispatcher;
-    page.attach(dispatcher);
     connectModel(0xB8);
     QTest::mouseClick(page.sceneButton(5), Qt::LeftButton);
 

@@ -1,10 +1,8 @@
 // The scene page against the simulated controller over a pty, through the real link.
-#include "vantor/link/link_session.h"
 #include "vantor/scene/dlg_light_scene.h"
 #include "vantor/scene/scene_button.h"
 
-#include "fake_scheduler.h"
-#include "sim/transport/simulator.h"
+#include "pty_controller_rig.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -22,15 +20,6 @@ namespace {
 // Generous: the suite runs on a loaded two-core machine.
 constexpr int kWaitMs = 20000;
 
-class ConfirmingLightScene : public CDlgLightScene {
-public:
-    using CDlgLightScene::CDlgLightScene;
-
-protected:
-    void tell(const QString&) override {}
-    bool askYesNo(const QString&) override { return true; }
-};
-
 class SceneAgainstSimulator : public ::testing::Test {
 protected:
     void start(std::uint8_t model)
@@ -38,15 +27,12 @@ protected:
         roomsim::SimulatorOptions options;
         options.modelCode = model;
         options.fast = true;
-        sim = std::make_unique<roomsim::Simulator>(options);
+        rig = std::make_unique<PtyControllerRig>(options);
+        sim = &rig->simulator();
+        session = &rig->session();
         QString error;
-        ASSERT_TRUE(sim->start(&error)) << error.toStdString();
-        session = std::make_unique<LinkSession>(linkClock);
-        page = std::make_unique<ConfirmingLightScene>(session->sender(), pageClock,
-                                                      [this] { return session->modelCode(); });
-        page->attach(session->dispatcher());
-        QObject::connect(session.get(), &LinkSession::modelKnown, page.get(),
-                         [this](std::uint8_t code, const QString&) { page->setModelCode(code); });
+        ASSERT_TRUE(rig->startSimulator(&error)) << error.toStdString();
+        page.reset(static_cast<CDlgLightScene*>(makeLightScenePage(*rig->context, nullptr)));
         page->show();
     }
 
@@ -89,16 +75,13 @@ protected:
     void TearDown() override
     {
         page.reset();
-        session.reset();
-        if (sim)
-            sim->stop();
+        rig.reset();
     }
 
-    QtScheduler linkClock;
-    FakeScheduler pageClock;
-    std::unique_ptr<roomsim::Simulator> sim;
-    std::unique_ptr<LinkSession> session;
-    std::unique_ptr<ConfirmingLightScene> page;
+    std::unique_ptr<PtyControllerRig> rig;
+    roomsim::Simulator* sim = nullptr;
+    LinkSession* session = nullptr;
+    std::unique_ptr<CDlgLightScene> page;
 };
 
 std::uint8_t at(const QByteArray& bytes, int index)

@@ -1,10 +1,10 @@
-#include "vantor/storage/qt_backup_restore_dialogs.h"
+#include "vantor/page/qt_user_prompts.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(QtBackupRestoreDialogs, FiltersDropThePatternAfterTheBar)
+TEST(QtUserPrompts, FiltersDropThePatternAfterTheBar)
 {
     const std::pair<const char*, const char*> cases[] = {
         {"文件 (*.bin)|*.bin", "文件 (*.bin)"},
@@ -13,7 +13,7 @@ TEST(QtBackupRestoreDialogs, FiltersDropThePatternAfterTheBar)
         {"plain", "plain"},
     };
     for (const auto& [mfc, qt] : cases)
-        EXPECT_EQ(QtBackupRestoreDialogs::qtFilter(QString::fromUtf8(mfc)), QString::fromUtf8(qt)) << mfc;
+        EXPECT_EQ(QtUserPrompts::qtFilter(QString::fromUtf8(mfc)), QString::fromUtf8(qt)) << mfc;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "recording_usb_sink.h"
 #include "sim/usb/simulated_usb_storage.h"
-#include "vantor/storage/simulated_usb_storage_device.h"
+#include "sim/usb/simulated_usb_storage_device.h"
 #include "vantor/storage/usb_image_jobs.h"
 #include "vantor/storage/usb_storage_texts.h"
 

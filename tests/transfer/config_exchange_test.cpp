@@ -60,7 +60,7 @@ TEST_F(ConfigExchangeTest, BackupStoresPartsOneTwoThreeSixInPacketOrder)
     EXPECT_EQ(first.left(4), data_packet::configMagicStored());
     EXPECT_EQ(readField(first, data_packet::family), 0x80u);
     EXPECT_EQ(first.mid(524, 3), data_packet::trailer());
-    EXPECT_EQ(pc.link.purpose(), TransferLink::RatePurpose::Nothing);
+    EXPECT_EQ(pc.link.rateSwitchPurpose(), RateSwitchPurpose::Nothing);
 }
 
 struct SelectionCase {
@@ -179,9 +179,10 @@ TEST_F(ConfigExchangeTest, LongLoadWithLostAcknowledgementsCompletes)
         for (auto& [number, payload] : packets)
             payload = patternBytes(512, number);
     pc.dropShare = 0.1;
+    const qint64 start = pc.scheduler.nowMs();
     ASSERT_TRUE(pc.engine.StartConfigLoad(dir.filePath("c.kvo"), 3).started());
     ASSERT_TRUE(pc.runToEnd());
-    EXPECT_GT(pc.scheduler.nowMs(), 15000) << "the load outlasted one deadline";
+    EXPECT_GT(pc.scheduler.nowMs() - start, 15000) << "the load outlasted one deadline";
     EXPECT_EQ(pc.lastResultText, QString::fromUtf8("加载完成"));
     EXPECT_EQ(pc.state().configParts, original);
 }

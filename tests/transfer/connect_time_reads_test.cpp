@@ -140,10 +140,11 @@ TEST_F(ConnectTimeReadsTest, GroupsOnlyReadsThirtyGroups)
 TEST_F(ConnectTimeReadsTest, SilentControllerFailsAfterTheDeadlineWithoutRateSwitch)
 {
     pc.silent = true;
+    const qint64 start = pc.scheduler.nowMs();
     pc.reads.startFullChain();
     ASSERT_TRUE(pc.runUntil([this] { return pc.results > 0; }, 60000));
     EXPECT_EQ(pc.lastResultText, QString::fromUtf8("初始化失败"));
-    EXPECT_EQ(pc.scheduler.nowMs(), 16000);  // library name retries every 2000 ms
+    EXPECT_EQ(pc.scheduler.nowMs() - start, 16000);  // library name retries every 2000 ms
     for (const QByteArray& frame : pc.sentToController)
         EXPECT_FALSE(frame.size() == 20 && std::uint8_t(frame[2]) == 0x64);
     const size_t sent = pc.sentToController.size();

@@ -1,10 +1,9 @@
 // Step rules of the file exchanges with hand-made answers: which answers count and which not.
 #include "common/controller_protocol.h"
 #include "fake_scheduler.h"
-#include "recording_frame_sender.h"
+#include "recording_transfer_link.h"
 #include "test_files.h"
 #include "vantor/link/command_frame.h"
-#include "vantor/transfer/sender_transfer_link.h"
 #include "vantor/transfer/transfer_engine.h"
 #include "vantor/transfer/transfer_frames.h"
 
@@ -46,9 +45,8 @@ QByteArray dataPacket(int index, int packetNo, const QByteArray& payload)
 
 class ExchangeRulesTest : public ::testing::Test {
 protected:
-    ExchangeRulesTest() : link(sender), engine(link, scheduler, model, progress)
+    ExchangeRulesTest() : slot(link, scheduler, model, progress), engine(slot)
     {
-        link.setModelCode(0xB3);
         QObject::connect(&progress, &ProgressState::resultReady, [this](const QString& text) { result = text; });
     }
 
@@ -62,11 +60,12 @@ protected:
     }
 
     QTemporaryDir dir;
-    RecordingFrameSender sender;
-    SenderTransferLink link;
+    RecordingTransferLink link;
+    RecordingFrameSender& sender = link.sender;
     FakeScheduler scheduler;
     CDataModel model;
     ProgressState progress;
+    ExchangeSlot slot;
     TransferEngine engine;
     QString result;
 };
@@ -80,7 +79,7 @@ TEST_F(ExchangeRulesTest, RateSwitchRequestIsTheTwentyByteFrame)
     EXPECT_EQ(frame.left(19).toHex(' ').toStdString(), "fa 14 64 b3 03 01 a5 ff ff ff ff ff ff 00 00 00 00 00 00");
     EXPECT_EQ(std::uint8_t(frame[19]), controller_protocol::checksum(frame, 19));
     EXPECT_EQ(sender.sent[0].delayAfterMs, 0);
-    EXPECT_EQ(link.purpose(), TransferLink::RatePurpose::TransferWaiting);
+    EXPECT_EQ(link.purposes, std::vector<RateSwitchPurpose>{RateSwitchPurpose::TransferWaiting});
     EXPECT_EQ(progress.operation(), 2);
     EXPECT_TRUE(progress.isRunning());
 }

@@ -181,7 +181,7 @@ TEST_F(FileExchangeTest, SingleFileBackupOfOneModeWritesThePlainFile)
     ASSERT_TRUE(pc.runToEnd());
     EXPECT_EQ(pc.lastResultText, QString::fromUtf8("备份完成"));
     EXPECT_EQ(readAll(path("m7.sdc")), pc.state().files[std::make_pair(33, 7)]);
-    EXPECT_EQ(pc.link.purpose(), TransferLink::RatePurpose::Nothing);
+    EXPECT_EQ(pc.link.rateSwitchPurpose(), RateSwitchPurpose::Nothing);
 }
 
 TEST_F(FileExchangeTest, LibraryPackageAndFigurePackageUseAPackageWhateverTheOption)
@@ -242,7 +242,7 @@ TEST_P(DeadlineTest, SilentControllerFailsAtTheDeadlineAndLeavesTheOldFile)
     EXPECT_EQ(pc.lastResultText, QString::fromUtf8(c.text));
     EXPECT_EQ(readAll(path("old.bin")), QByteArray("previous contents"));
     EXPECT_EQ(folderEntries(dir.path()).size(), 2) << folderEntries(dir.path()).join(',').toStdString();
-    EXPECT_EQ(pc.link.purpose(), TransferLink::RatePurpose::Nothing);
+    EXPECT_EQ(pc.link.rateSwitchPurpose(), RateSwitchPurpose::Nothing);
     // Nothing runs on after the failure.
     const size_t sent = pc.sentToController.size();
     pc.scheduler.advance(60000);
@@ -274,7 +274,7 @@ TEST_F(FileExchangeTest, DeadlineCountsFromTheLastStepNotFromResends)
     // Let a few packets through, then the controller falls silent.
     ASSERT_TRUE(pc.runUntil([this] { return pc.engine.job().packetNo == 4; }));
     pc.silent = true;
-    pc.pendingAnswers.clear();
+    pc.rig.transport->dropPending();
     const qint64 lastStep = pc.scheduler.nowMs();
     ASSERT_TRUE(pc.runUntil([this] { return pc.results > 0; }, 60000));
     EXPECT_GT(pc.scheduler.nowMs() - lastStep, 15000);

@@ -1,5 +1,5 @@
 // The PC side against the simulated controller over a pseudo-terminal, in fast mode.
-#include "pty_link.h"
+#include "pty_controller_rig.h"
 #include "sim/transport/simulator.h"
 #include "test_files.h"
 #include "common/gbk_text.h"
@@ -57,9 +57,10 @@ protected:
         ASSERT_TRUE(dir.isValid());
         roomsim::SimulatorOptions options;
         options.fast = true;
-        sim = std::make_unique<roomsim::Simulator>(options);
+        pc = std::make_unique<PtyControllerRig>(options);
+        sim = &pc->simulator();
         QString error;
-        ASSERT_TRUE(sim->start(&error)) << error.toStdString();
+        ASSERT_TRUE(pc->startSimulator(&error)) << error.toStdString();
         sim->withController([](roomsim::RoomController& c) {
             auto& s = c.state();
             s.libraryNames = {gbk::encode(QString::fromUtf8("摇头灯")), QByteArray("Par64")};
@@ -75,26 +76,21 @@ protected:
             for (int mode = 1; mode <= 16; ++mode)
                 s.files[{17, mode}] = patternBytes(sizes[mode - 1], mode);
         });
-        pc = std::make_unique<PtyLink>(sim->terminalPath());
-        pc->engine.setProgramFolder(dir.path());
-        ASSERT_TRUE(pc->open(9600));
-        pc->connectToController();
-        ASSERT_TRUE(PtyLink::waitFor([this] { return pc->results > 0; }, kWaitMs));
-        ASSERT_TRUE(pc->connected);
-        ASSERT_EQ(pc->lastResultText, QString::fromUtf8("初始化成功"));
+        pc->engine().setProgramFolder(dir.path());
+        pc->connect();
+        ASSERT_TRUE(pc->waitForResult(kWaitMs));
+        ASSERT_TRUE(pc->connected());
+        ASSERT_EQ(pc->lastResultText(), QString::fromUtf8("初始化成功"));
     }
 
     void TearDown() override
     {
         pc.reset();
-        if (sim)
-            sim->stop();
     }
 
     bool runToResult()
     {
-        const int before = pc->results;
-        return PtyLink::waitFor([&] { return pc->results > before; }, kWaitMs);
+        return pc->waitForResult(kWaitMs);
     }
 
     std::map<std::pair<int, int>, QByteArray> controllerFiles()
@@ -105,13 +101,13 @@ protected:
     }
 
     QTemporaryDir dir;
-    std::unique_ptr<roomsim::Simulator> sim;
-    std::unique_ptr<PtyLink> pc;
+    std::unique_ptr<PtyControllerRig> pc;
+    roomsim::Simulator* sim = nullptr;
 };
 
 TEST_F(PtyEndToEndTest, ConnectTimeReadsFillTheModel)
 {
-    const CDataModel& m = pc->model;
+    const CDataModel& m = pc->model();
     EXPECT_EQ(m.libraryNames, (QStringList{QString::fromUtf8("摇头灯"), QStringLiteral("Par64")}));
     for (int n = 1; n <= 50; ++n) {
         EXPECT_EQ(m.lamps[size_t(n - 1)].name, QStringLiteral("L%1").arg(n));
@@ -124,36 +120,73 @@ TEST_F(PtyEndToEndTest, ConnectTimeReadsFillTheModel)
     EXPECT_EQ(m.colourFigureNames.at(90), QStringLiteral("Fade"));
 }
 
+// The program's own link session carries a whole transfer: it asks for the rate with the
+// transfer waiting, starts the transfer on the answer, and asks again with nothing waiting.
+TEST_F(PtyEndToEndTest, SingleModeBackupAndLoadRunThroughTheSessionsRateSwitch)
+{
+    const auto isRateSwitch = [](const roomsim::ReceivedUnit& unit) {
+        return unit.bytes.size() == 20 && std::uint8_t(unit.bytes[2]) == 0x64 && unit.bytes[4] == 0x03
+               && std::uint8_t(unit.bytes[6]) == 0xA5;
+    };
+    for (const bool load : {false, true}) {
+        sim->clearReceived();
+        const QString path = dir.filePath(QStringLiteral("mode5.scn"));
+        const auto outcome = load ? pc->engine().StartSingleLoad(K::SceneEffectLoad, 5, path)
+                                  : pc->engine().StartSingleBackup(K::SceneEffectBackup, 5, path);
+        ASSERT_TRUE(outcome.started());
+        EXPECT_EQ(pc->session().rateSwitchPurpose(), RateSwitchPurpose::TransferWaiting);
+        ASSERT_TRUE(runToResult());
+        EXPECT_EQ(pc->lastResultText(), QString::fromUtf8(load ? "加载完成" : "备份完成"));
+        EXPECT_EQ(pc->session().rateSwitchPurpose(), RateSwitchPurpose::Nothing);
+        // The closing switch leaves with the result; let it reach the controller.
+        ASSERT_TRUE(PtyControllerRig::waitFor([&] {
+            const auto units = sim->received();
+            return !units.empty() && isRateSwitch(units.back());
+        }, kWaitMs));
+
+        const std::vector<roomsim::ReceivedUnit> received = sim->received();
+        std::vector<size_t> switches;
+        for (size_t i = 0; i < received.size(); ++i) {
+            if (isRateSwitch(received[i]))
+                switches.push_back(i);
+        }
+        ASSERT_GE(switches.size(), 2u) << "load " << load;
+        // The transfer's own frames lie between the first and the last rate switch.
+        EXPECT_GT(switches.back() - switches.front(), 1u) << "load " << load;
+    }
+    EXPECT_EQ(controllerFiles().at({17, 5}), patternBytes(700, 5));
+}
+
 TEST_F(PtyEndToEndTest, ScenePackageBackupLoadBackupIsByteIdentical)
 {
     const auto original = controllerFiles();
-    ASSERT_TRUE(pc->engine.StartKindBackup(K::LampGroupConfigBackup, 2, 1, true, dir.filePath("a.scn")).started());
+    ASSERT_TRUE(pc->engine().StartKindBackup(K::LampGroupConfigBackup, 2, 1, true, dir.filePath("a.scn")).started());
     ASSERT_TRUE(runToResult());
-    ASSERT_EQ(pc->lastResultText, QString::fromUtf8("备份完成"));
+    ASSERT_EQ(pc->lastResultText(), QString::fromUtf8("备份完成"));
     const QByteArray first = readAll(dir.filePath("a.scn"));
 
     sim->withController([](roomsim::RoomController& c) {
         for (auto& [key, bytes] : c.state().files)
             bytes = "changed";
     });
-    ASSERT_TRUE(pc->engine.StartKindLoad(K::LampGroupConfigLoad, 2, 1, true, dir.filePath("a.scn")).started());
+    ASSERT_TRUE(pc->engine().StartKindLoad(K::LampGroupConfigLoad, 2, 1, true, dir.filePath("a.scn")).started());
     ASSERT_TRUE(runToResult());
-    ASSERT_EQ(pc->lastResultText, QString::fromUtf8("加载完成"));
+    ASSERT_EQ(pc->lastResultText(), QString::fromUtf8("加载完成"));
     const auto loaded = controllerFiles();
     for (int mode = 1; mode <= 16; ++mode)
         EXPECT_EQ(loaded.at({17, mode}), original.at({17, mode})) << mode;
     EXPECT_EQ(loaded.at({2, 1}), original.at({2, 1}));
 
-    ASSERT_TRUE(pc->engine.StartKindBackup(K::LampGroupConfigBackup, 2, 1, true, dir.filePath("b.scn")).started());
+    ASSERT_TRUE(pc->engine().StartKindBackup(K::LampGroupConfigBackup, 2, 1, true, dir.filePath("b.scn")).started());
     ASSERT_TRUE(runToResult());
     EXPECT_EQ(readAll(dir.filePath("b.scn")), first);
 }
 
 TEST_F(PtyEndToEndTest, FolderModeNamesTheFilesByMode)
 {
-    ASSERT_TRUE(pc->engine.StartKindBackup(K::LampGroupConfigBackup, 2, 1, false).started());
+    ASSERT_TRUE(pc->engine().StartKindBackup(K::LampGroupConfigBackup, 2, 1, false).started());
     ASSERT_TRUE(runToResult());
-    EXPECT_EQ(pc->lastResultText, QString::fromUtf8("备份完成"));
+    EXPECT_EQ(pc->lastResultText(), QString::fromUtf8("备份完成"));
     const QString folder = dir.filePath(QString::fromUtf8("场景效果灯"));
     EXPECT_EQ(readAll(folder + QString::fromUtf8("/场景效果灯-模式10.scn")), patternBytes(511, 10));
     EXPECT_TRUE(QFileInfo(folder + QString::fromUtf8("/场景效果灯-模式1.scn")).exists());
@@ -162,16 +195,16 @@ TEST_F(PtyEndToEndTest, FolderModeNamesTheFilesByMode)
 
 TEST_F(PtyEndToEndTest, EachConfigurationSelectionLoadsItsPartsInOrder)
 {
-    ASSERT_TRUE(pc->engine.StartConfigBackup(dir.filePath("c.kvo")).started());
+    ASSERT_TRUE(pc->engine().StartConfigBackup(dir.filePath("c.kvo")).started());
     ASSERT_TRUE(runToResult());
-    ASSERT_EQ(pc->lastResultText, QString::fromUtf8("备份完成"));
+    ASSERT_EQ(pc->lastResultText(), QString::fromUtf8("备份完成"));
     const std::vector<std::pair<int, std::vector<int>>> selections = {
         {0, {1, 6}}, {1, {2}}, {2, {3, 5}}, {3, {1, 2, 3, 6, 5}}};
     for (const auto& [selection, parts] : selections) {
         sim->clearReceived();
-        ASSERT_TRUE(pc->engine.StartConfigLoad(dir.filePath("c.kvo"), selection).started());
+        ASSERT_TRUE(pc->engine().StartConfigLoad(dir.filePath("c.kvo"), selection).started());
         ASSERT_TRUE(runToResult());
-        EXPECT_EQ(pc->lastResultText, QString::fromUtf8("加载完成"));
+        EXPECT_EQ(pc->lastResultText(), QString::fromUtf8("加载完成"));
         std::vector<int> partsSeen;
         for (const roomsim::ReceivedUnit& unit : sim->received()) {
             if (unit.kind != roomsim::UnitKind::ConfigPacket)
@@ -192,16 +225,16 @@ TEST_F(PtyEndToEndTest, DroppedAndCorruptedAnswersStillGiveByteExactFiles)
     plan.seed = 3;
     sim->setFaultPlan(plan);
     const auto original = controllerFiles();
-    ASSERT_TRUE(pc->engine.StartKindBackup(K::LampGroupConfigBackup, 2, 1, true, dir.filePath("f.scn")).started());
+    ASSERT_TRUE(pc->engine().StartKindBackup(K::LampGroupConfigBackup, 2, 1, true, dir.filePath("f.scn")).started());
     ASSERT_TRUE(runToResult());
-    ASSERT_EQ(pc->lastResultText, QString::fromUtf8("备份完成"));
+    ASSERT_EQ(pc->lastResultText(), QString::fromUtf8("备份完成"));
     sim->withController([](roomsim::RoomController& c) {
         for (auto& [key, bytes] : c.state().files)
             bytes = "changed";
     });
-    ASSERT_TRUE(pc->engine.StartKindLoad(K::LampGroupConfigLoad, 2, 1, true, dir.filePath("f.scn")).started());
+    ASSERT_TRUE(pc->engine().StartKindLoad(K::LampGroupConfigLoad, 2, 1, true, dir.filePath("f.scn")).started());
     ASSERT_TRUE(runToResult());
-    ASSERT_EQ(pc->lastResultText, QString::fromUtf8("加载完成"));
+    ASSERT_EQ(pc->lastResultText(), QString::fromUtf8("加载完成"));
     EXPECT_EQ(controllerFiles(), original);
 }
 

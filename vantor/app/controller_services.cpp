@@ -3,40 +3,19 @@
 #include "vantor/transfer/transfer_routes.h"
 
 
-// The engine's view of the link: the purpose of the next rate acknowledgement lives in the
-// session, so the connection procedure and transfers never disagree about it.
-class ControllerServices::SessionTransferLink : public TransferLink {
-public:
-    explicit SessionTransferLink(LinkSession& session) : session_(session) {}
-
-    std::uint8_t modelCode() const override { return session_.modelCode(); }
-    void send(const QByteArray& bytes, int delayAfterMs) override { session_.sender().send(bytes, delayAfterMs); }
-    void requestRateSwitch(RatePurpose purpose) override
-    {
-        session_.setRateSwitchPurpose(purpose == RatePurpose::TransferWaiting
-                                          ? LinkSession::RateSwitchPurpose::TransferWaiting
-                                      : purpose == RatePurpose::Connecting
-                                          ? LinkSession::RateSwitchPurpose::ConnectionSetUp
-                                          : LinkSession::RateSwitchPurpose::Nothing);
-        session_.sender().send(rateSwitchRequest(session_.modelCode()), 0);
-    }
-
-private:
-    LinkSession& session_;
-};
-
 ControllerServices::ControllerServices(const controller_protocol::GuardValue& guard, QObject* parent)
     : QObject(parent), ownedScheduler_(std::make_unique<QtScheduler>()), scheduler_(ownedScheduler_.get())
 {
     LinkSession::Options options;
     options.guard = guard;
-    build(options);
+    build(options, nullptr);
 }
 
-ControllerServices::ControllerServices(Scheduler& scheduler, const LinkSession::Options& options, QObject* parent)
+ControllerServices::ControllerServices(Scheduler& scheduler, const LinkSession::Options& options, QObject* parent,
+                                       std::unique_ptr<LinkTransport> transport)
     : QObject(parent), scheduler_(&scheduler)
 {
-    build(options);
+    build(options, std::move(transport));
 }
 
 ControllerServices::~ControllerServices()
@@ -44,16 +23,22 @@ ControllerServices::~ControllerServices()
     // The reads and the engine hold handlers on the session's dispatcher: they go first.
     reads_.reset();
     engine_.reset();
-    transferLink_.reset();
+    exchange_.reset();
     link_.reset();
 }
 
-void ControllerServices::build(const LinkSession::Options& options)
+void ControllerServices::build(const LinkSession::Options& options, std::unique_ptr<LinkTransport> transport)
 {
-    link_ = std::make_unique<LinkSession>(*scheduler_, options);
-    transferLink_ = std::make_unique<SessionTransferLink>(*link_);
-    engine_ = std::make_unique<TransferEngine>(*transferLink_, *scheduler_, model_, progress_);
-    reads_ = std::make_unique<ConnectTimeReads>(*engine_);
+    link_ = std::make_unique<LinkSession>(*scheduler_, options, nullptr, std::move(transport));
+    exchange_ = std::make_unique<ExchangeSlot>(*link_, *scheduler_, model_, progress_);
+    engine_ = std::make_unique<TransferEngine>(*exchange_);
+    reads_ = std::make_unique<ConnectTimeReads>(*exchange_);
     connectTransferRoutes(link_->dispatcher(), engine_.get(), *engine_, *reads_);
     connect(link_.get(), &LinkSession::transferMayStart, engine_.get(), &TransferEngine::rateAcknowledged);
+}
+
+PageContext ControllerServices::pageContext(UserPrompts& prompts, UsbStorageService* usb)
+{
+    return PageContext{link_->sender(), link_->dispatcher(), *scheduler_, model_, *link_, *exchange_, *engine_, *reads_,
+                       prompts, link_->guard(), usb};
 }

@@ -3,9 +3,11 @@
 #include "vantor/link/link_session.h"
 #include "vantor/transfer/connect_time_reads.h"
 #include "vantor/transfer/data_model.h"
+#include "vantor/transfer/exchange_slot.h"
 #include "vantor/transfer/progress_state.h"
 #include "vantor/transfer/transfer_engine.h"
-#include "vantor/transfer/transfer_link.h"
+
+#include "vantor/page/page_context.h"
 
 #include <QObject>
 
@@ -13,34 +15,37 @@
 
 // The controller-facing objects of one program run, created before the main window so that
 // the pages can be built on them: the link session, the configuration model, the one progress
-// state and the transfer engine with the connect-time reads.
+// state, the exchange slot and the exchanges on it (transfers, connect-time reads).
 class ControllerServices : public QObject {
     Q_OBJECT
 public:
     // Production: timers from QTimer; `guard` comes from the "GuardValue" setting.
     explicit ControllerServices(const controller_protocol::GuardValue& guard, QObject* parent = nullptr);
-    // Tests: their own clock and link options.
-    ControllerServices(Scheduler& scheduler, const LinkSession::Options& options, QObject* parent = nullptr);
+    // Tests and benches: their own clock, link options and transport (nullptr: the serial port).
+    ControllerServices(Scheduler& scheduler, const LinkSession::Options& options, QObject* parent = nullptr,
+                       std::unique_ptr<LinkTransport> transport = nullptr);
     ~ControllerServices() override;
 
     Scheduler& scheduler() { return *scheduler_; }
     LinkSession& link() { return *link_; }
     CDataModel& model() { return model_; }
     ProgressState& progress() { return progress_; }
+    ExchangeSlot& exchange() { return *exchange_; }
     TransferEngine& transfer() { return *engine_; }
     ConnectTimeReads& reads() { return *reads_; }
     std::uint8_t modelCode() const { return link_->modelCode(); }
+    // What the pages are built on, over these objects.
+    PageContext pageContext(UserPrompts& prompts, UsbStorageService* usb = nullptr);
 
 private:
-    class SessionTransferLink;
-    void build(const LinkSession::Options& options);
+    void build(const LinkSession::Options& options, std::unique_ptr<LinkTransport> transport);
 
     std::unique_ptr<Scheduler> ownedScheduler_;
     Scheduler* scheduler_;
     std::unique_ptr<LinkSession> link_;
     CDataModel model_;
     ProgressState progress_;
-    std::unique_ptr<SessionTransferLink> transferLink_;
+    std::unique_ptr<ExchangeSlot> exchange_;
     std::unique_ptr<TransferEngine> engine_;
     std::unique_ptr<ConnectTimeReads> reads_;
 };

@@ -1,5 +1,5 @@
 #pragma once
-#include "vantor/app/dlg_base.h"
+#include "vantor/page/dlg_base.h"
 
 // The about box of the ribbon's "关于" button.
 class CDlgAboutKelvo : public CDlgBase {

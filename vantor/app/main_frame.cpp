@@ -40,7 +40,7 @@ QString CMainFrame::caption()
     return QStringLiteral("vantor V1.1");
 }
 
-CMainFrame::CMainFrame(QSettings& settings, QWidget* parent, const PageServices& services)
+CMainFrame::CMainFrame(QSettings& settings, QWidget* parent, PageContext* pages)
     : QMainWindow(parent), settings_(settings)
 {
     setWindowTitle(caption());
@@ -48,7 +48,7 @@ CMainFrame::CMainFrame(QSettings& settings, QWidget* parent, const PageServices&
 
     ribbon_ = new RibbonBar(this);
     setMenuWidget(ribbon_);
-    view_ = new CVantorView(this, services);
+    view_ = new CVantorView(this, pages);
     setCentralWidget(view_);
     statusBar();
     buildRibbon();

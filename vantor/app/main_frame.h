@@ -1,8 +1,8 @@
 #pragma once
-#include "vantor/app/page_services.h"
 
 #include <QMainWindow>
 
+struct PageContext;
 class CVantorView;
 class QSettings;
 class RibbonBar;
@@ -14,7 +14,7 @@ public:
     static QString caption();
 
     // `settings` holds the framework state (the visual look); it must outlive the frame.
-    explicit CMainFrame(QSettings& settings, QWidget* parent = nullptr, const PageServices& services = {});
+    explicit CMainFrame(QSettings& settings, QWidget* parent = nullptr, PageContext* pages = nullptr);
 
     RibbonBar* ribbon() const { return ribbon_; }
     CVantorView* view() const { return view_; }

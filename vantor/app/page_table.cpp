@@ -1,19 +1,23 @@
 #include "vantor/app/page_table.h"
 
 #include "vantor/app/command_ids.h"
+#include "vantor/app/placeholder_page.h"
+#include "vantor/scene/dlg_light_scene.h"
+#include "vantor/storage/dlg_backup_restore.h"
 
 const std::array<PageEntry, kPageCount>& pageTable()
 {
     using namespace command_id;
+    // A built page replaces its nullptr here.
     static const std::array<PageEntry, kPageCount> table{{
-        {PageId::LightScene, kLightScene, "场景配置"},
-        {PageId::SoundControlProgram, kSoundControl, "声控编程"},
-        {PageId::AirConditionerProgram, kAirConditionerProgram, "空调设置"},
-        {PageId::CentralControlProgram, kCentralControlProgram, "中控设置"},
-        {PageId::GlobalSetting, kGlobalSetting, "全局设置"},
-        {PageId::EffectLightProgram, kEffectLightProgram, "效果灯编程"},
-        {PageId::LightLibrarySetting, kLightLibrarySetting, "灯库配置"},
-        {PageId::BackupRestore, kBackupRestore, "备份还原"},
+        {PageId::LightScene, kLightScene, "场景配置", &makeLightScenePage},
+        {PageId::SoundControlProgram, kSoundControl, "声控编程", nullptr},
+        {PageId::AirConditionerProgram, kAirConditionerProgram, "空调设置", nullptr},
+        {PageId::CentralControlProgram, kCentralControlProgram, "中控设置", nullptr},
+        {PageId::GlobalSetting, kGlobalSetting, "全局设置", nullptr},
+        {PageId::EffectLightProgram, kEffectLightProgram, "效果灯编程", nullptr},
+        {PageId::LightLibrarySetting, kLightLibrarySetting, "灯库配置", nullptr},
+        {PageId::BackupRestore, kBackupRestore, "备份还原", &makeBackupRestorePage},
     }};
     return table;
 }
@@ -34,4 +38,11 @@ QString pageCaption(PageId id)
             return QString::fromUtf8(entry.caption);
     }
     return {};
+}
+
+CDlgBase* createPage(const PageEntry& entry, QWidget* parent, PageContext* context)
+{
+    if (context && entry.make)
+        return entry.make(*context, parent);
+    return new PlaceholderPage(QString::fromUtf8(entry.caption), parent);
 }

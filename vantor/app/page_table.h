@@ -5,7 +5,7 @@
 
 class CDlgBase;
 class QWidget;
-struct PageServices;
+struct PageContext;
 
 // The eight editor pages, in the order the view creates them.
 enum class PageId {
@@ -19,10 +19,14 @@ enum class PageId {
     BackupRestore,
 };
 
+// Builds a page as a hidden child of `parent`; the tests call the same functions.
+using PageMaker = CDlgBase* (*)(PageContext& context, QWidget* parent);
+
 struct PageEntry {
     PageId id;
     int commandId;        // ribbon command that shows the page
     const char* caption;  // UTF-8 ribbon text
+    PageMaker make;       // nullptr: not built yet, a placeholder stands in
 };
 
 inline constexpr int kPageCount = 8;
@@ -31,5 +35,6 @@ const std::array<PageEntry, kPageCount>& pageTable();
 const PageEntry* pageForCommand(int commandId);
 QString pageCaption(PageId id);
 
-// Builds one page as a hidden child of `parent` (page_factory.cpp).
-CDlgBase* createPage(PageId id, QWidget* parent, const PageServices& services);
+// Builds one page as a hidden child of `parent`. Without a context (shell tests) every page is
+// a placeholder with its caption.
+CDlgBase* createPage(const PageEntry& entry, QWidget* parent, PageContext* context);

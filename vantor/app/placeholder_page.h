@@ -1,5 +1,5 @@
 #pragma once
-#include "vantor/app/dlg_base.h"
+#include "vantor/page/dlg_base.h"
 
 // Stands in for a page that is not built yet: shows the page's name.
 class PlaceholderPage : public CDlgBase {

@@ -3,12 +3,12 @@
 #include "vantor/app/controller_services.h"
 #include "vantor/app/controller_wiring.h"
 #include "vantor/link/system_frames.h"
+#include "vantor/page/qt_user_prompts.h"
 #include "vantor/storage/usb_device_choice.h"
 #include "vantor/storage/usb_storage_service.h"
 #include "vantor/transfer/dlg_progress.h"
 
 #include "common/program_folder.h"
-#include "common/simulator_ports.h"
 #include "vantor/app/main_frame.h"
 #include "vantor/app/text_log.h"
 #include "vantor/app/vantor_view.h"
@@ -16,17 +16,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
-#include <QSerialPortInfo>
 #include <QSettings>
-
-QStringList listAvailablePorts()
-{
-    QStringList ports;
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
-        ports.append(info.systemLocation());
-    ports.append(simulator_ports::runningPorts());
-    return ports;
-}
 
 CVantorApp::CVantorApp(QSettings* settings, PortLister listPorts, QString programFolder, ControllerServices* controller)
     : settings_(settings), listPorts_(std::move(listPorts)), programFolder_(std::move(programFolder)), controller_(controller)
@@ -42,6 +32,8 @@ CVantorApp::~CVantorApp()
 {
     // The window and its pages hold handlers on the controller objects: they go first.
     frame_.reset();
+    pages_.reset();
+    prompts_.reset();
     progressDialog_.reset();
     usb_.reset();
     ownedController_.reset();
@@ -60,11 +52,10 @@ bool CVantorApp::initInstance()
     }
     usb_ = std::make_unique<UsbStorageService>(makeUsbStorageDevice());
     progressDialog_ = std::make_unique<CDlgProgress>(controller_->progress());
-    PageServices services;
-    services.controller = controller_;
-    services.progressDialog = progressDialog_.get();
-    services.usb = usb_.get();
-    frame_ = std::make_unique<CMainFrame>(*settings_, nullptr, services);
+    prompts_ = std::make_unique<QtUserPrompts>(nullptr, progressDialog_.get());
+    pages_ = std::make_unique<PageContext>(controller_->pageContext(*prompts_, usb_.get()));
+    frame_ = std::make_unique<CMainFrame>(*settings_, nullptr, pages_.get());
+    prompts_->setParentWidget(frame_.get());
     wiring_ = new ControllerWiring(*frame_->view(), *controller_, *progressDialog_, frame_.get());
     const QString folder = programFolder_.isEmpty() ? program_folder::path() : programFolder_;
     controller_->transfer().setProgramFolder(folder);

@@ -9,6 +9,8 @@ class CMainFrame;
 class ControllerServices;
 class ControllerWiring;
 class QSettings;
+class QtUserPrompts;
+struct PageContext;
 class UsbStorageService;
 
 // Start-up and exit of vantor.
@@ -42,9 +44,8 @@ private:
     ControllerServices* controller_;
     std::unique_ptr<UsbStorageService> usb_;
     std::unique_ptr<CDlgProgress> progressDialog_;
+    std::unique_ptr<QtUserPrompts> prompts_;
+    std::unique_ptr<PageContext> pages_;
     std::unique_ptr<CMainFrame> frame_;
     ControllerWiring* wiring_ = nullptr;
 };
-
-// The machine's serial ports, then the ports announced by running simulators.
-QStringList listAvailablePorts();

@@ -1,7 +1,7 @@
 #include "vantor/app/vantor_view.h"
 
 #include "vantor/app/command_ids.h"
-#include "vantor/app/dlg_base.h"
+#include "vantor/page/dlg_base.h"
 #include "vantor/app/text_log.h"
 
 #include <QComboBox>
@@ -9,7 +9,7 @@
 #include <QLineEdit>
 #include <QTimer>
 
-CVantorView::CVantorView(QWidget* parent, const PageServices& services) : QScrollArea(parent), watchdog_(new QTimer(this))
+CVantorView::CVantorView(QWidget* parent, PageContext* pages) : QScrollArea(parent)
 {
     setObjectName(QStringLiteral("vantorView"));
     setWidgetResizable(true);
@@ -19,7 +19,7 @@ CVantorView::CVantorView(QWidget* parent, const PageServices& services) : QScrol
     layout->setContentsMargins(0, 0, 0, 0);
 
     for (const PageEntry& entry : pageTable()) {
-        CDlgBase* page = createPage(entry.id, host, services);
+        CDlgBase* page = createPage(entry, host, pages);
         // Pages are children of the view, never windows of their own.
         page->setWindowFlags(Qt::Widget);
         page->setAccessibleName(QString::fromUtf8(entry.caption));
@@ -30,9 +30,6 @@ CVantorView::CVantorView(QWidget* parent, const PageServices& services) : QScrol
     setWidget(host);
     page(PageId::LightScene)->show();
     visiblePageCommand_ = command_id::kLightScene;
-
-    watchdog_->setInterval(kWatchdogPeriodMs);
-    connect(watchdog_, &QTimer::timeout, this, &CVantorView::watchdogTick);
 }
 
 CDlgBase* CVantorView::page(PageId id) const
@@ -165,7 +162,6 @@ void CVantorView::initialUpdate(const QStringList& ports, const QString& program
     setPortNames(ports);
     if (portCombo_ && portCombo_->count() > 0)
         portCombo_->setCurrentIndex(0);
-    watchdog_->start();
     TextLog& log = TextLog::instance();
     log.setTimeStamps(true);
     log.open(programFolder);
@@ -176,7 +172,6 @@ void CVantorView::beginShutdown()
     if (closing_)
         return;
     closing_ = true;
-    watchdog_->stop();
     emit closingStarted();
     emit farewellRequested();
 }

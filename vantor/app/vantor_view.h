@@ -1,6 +1,5 @@
 #pragma once
 #include "vantor/app/command_rules.h"
-#include "vantor/app/page_services.h"
 #include "vantor/app/page_table.h"
 
 #include <QComboBox>
@@ -12,7 +11,7 @@
 #include <array>
 
 class CDlgBase;
-class QTimer;
+struct PageContext;
 
 // Hosts the eight editor pages (created once, exactly one visible) and is the link-facing
 // surface of the main window: the ribbon's connection commands come out as signals, and the
@@ -20,9 +19,8 @@ class QTimer;
 class CVantorView : public QScrollArea {
     Q_OBJECT
 public:
-    static constexpr int kWatchdogPeriodMs = 30000;
-
-    explicit CVantorView(QWidget* parent = nullptr, const PageServices& services = {});
+    // Without a page context (shell tests) the pages are placeholders.
+    explicit CVantorView(QWidget* parent = nullptr, PageContext* pages = nullptr);
 
     CDlgBase* page(PageId id) const;
     // The command of the visible page.
@@ -52,8 +50,8 @@ public:
     void setBusy(bool busy);
     bool isClosing() const { return closing_; }
 
-    // First update after the window exists: lists the ports, selects the first, starts the
-    // watchdog timer and opens the text log below `programFolder`.
+    // First update after the window exists: lists the ports, selects the first and opens the
+    // text log below `programFolder`.
     void initialUpdate(const QStringList& ports, const QString& programFolder);
 
     // Main window closing: marks the view closing first (the dispatcher drops further input),
@@ -68,8 +66,6 @@ signals:
     // Emitted in this order by beginShutdown().
     void closingStarted();
     void farewellRequested();
-    // Every 30 s once the view is up: the link checks its reader.
-    void watchdogTick();
     // A page became visible (after its own onShownByRibbon()).
     void pageShown(int commandId);
     // Something that enables or checks ribbon items changed.
@@ -83,5 +79,4 @@ private:
     bool closing_ = false;
     QPointer<QComboBox> portCombo_;
     QPointer<QLineEdit> modelName_;
-    QTimer* watchdog_;
 };

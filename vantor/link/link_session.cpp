@@ -1,15 +1,14 @@
 #include "vantor/link/link_session.h"
 
 #include "vantor/link/com_link.h"
+#include "vantor/link/com_link_transport.h"
 #include "vantor/link/system_frames.h"
 
-#include <QThread>
-
-// The procedure's view of the link: requests go to CComLink; "open" is what was last asked
-// for, until the link reports a failed open or a lost port.
+// The procedure's view of the link: requests go to the transport; "open" is what was last asked
+// for, until the transport reports a failed open or a lost port.
 class LinkSession::PortAdapter : public ConnectionPort {
 public:
-    explicit PortAdapter(CComLink& link) : link_(link) {}
+    explicit PortAdapter(LinkTransport& link) : link_(link) {}
     void open(const QString& name, quint32 baudRate) override
     {
         open_ = true;
@@ -26,34 +25,32 @@ public:
     void markClosed() { open_ = false; }
 
 private:
-    CComLink& link_;
+    LinkTransport& link_;
     bool open_ = false;
 };
 
 LinkSession::LinkSession(Scheduler& scheduler, QObject* parent) : LinkSession(scheduler, Options{}, parent) {}
 
-LinkSession::LinkSession(Scheduler& scheduler, const Options& options, QObject* parent)
-    : QObject(parent), options_(options), thread_(new QThread(this)), link_(new CComLink)
+LinkSession::LinkSession(Scheduler& scheduler, const Options& options, QObject* parent,
+                         std::unique_ptr<LinkTransport> transport)
+    : LinkStatus(parent), options_(options),
+      transport_(transport ? std::move(transport) : std::make_unique<ComLinkTransport>())
 {
-    thread_->setObjectName(QStringLiteral("serial link"));
-    link_->moveToThread(thread_);
-    connect(thread_, &QThread::finished, link_, &QObject::deleteLater);
-    thread_->start();
-
-    port_ = std::make_unique<PortAdapter>(*link_);
+    LinkTransport* link = transport_.get();
+    port_ = std::make_unique<PortAdapter>(*link);
     procedure_ = std::make_unique<ConnectionProcedure>(scheduler, *port_);
     procedure_->setGuard(options_.guard);
     procedure_->setSupervisionTiming(options_.supervision);
 
-    connect(link_, &CComLink::burstReceived, this, [this](const QByteArray& burst) { dispatcher_.dispatch(burst); });
-    connect(link_, &CComLink::openResult, this, [this](bool ok, const QString& portName) {
+    connect(link, &LinkTransport::burstReceived, this, [this](const QByteArray& burst) { dispatcher_.dispatch(burst); });
+    connect(link, &LinkTransport::openResult, this, [this](bool ok, const QString& portName) {
         if (!ok) {
             port_->markClosed();
             emit openFailed(portName);
         }
         procedure_->onOpenResult(ok);
     });
-    connect(link_, &CComLink::portLost, this, [this](const QString&) { port_->markClosed(); });
+    connect(link, &LinkTransport::portLost, this, [this](const QString&) { port_->markClosed(); });
     dispatcher_.setReceiveObserver([this](int) { procedure_->onBytesReceived(); });
 
     ConnectionProcedure* p = procedure_.get();
@@ -88,7 +85,18 @@ LinkSession::~LinkSession()
 
 FrameSender& LinkSession::sender()
 {
-    return *link_;
+    return *transport_;
+}
+
+void LinkSession::send(const QByteArray& bytes, int delayAfterMs)
+{
+    transport_->send(bytes, delayAfterMs);
+}
+
+void LinkSession::requestRateSwitch(RateSwitchPurpose purpose)
+{
+    purpose_ = purpose;
+    transport_->send(system_frames::rateSwitchRequest(modelCode()), 0);
 }
 
 void LinkSession::setLogSink(std::function<void(const QString&)> sink)
@@ -129,7 +137,7 @@ void LinkSession::onRateAcknowledged(const QByteArray& frame)
     const quint32 rate = controller_codes::baudRateForCode(code);
     if (rate == 0)
         return;
-    link_->setBaudRate(rate);
+    transport_->setBaudRate(rate);
     if (code != controller_codes::kRate57600) {
         emit transferMayStart();
         return;
@@ -182,7 +190,5 @@ void LinkSession::shutDown()
     shutDown_ = true;
     dispatcher_.setClosing(true);
     procedure_->shutDown();
-    link_->finish();
-    thread_->quit();
-    thread_->wait();
+    transport_->finish();
 }

@@ -3,7 +3,10 @@
 #include "common/scheduler.h"
 #include "vantor/link/connection_procedure.h"
 #include "vantor/link/frame_sender.h"
+#include "vantor/link/link_status.h"
+#include "vantor/link/link_transport.h"
 #include "vantor/link/receive_dispatcher.h"
+#include "vantor/link/transfer_link.h"
 
 #include <QObject>
 #include <QStringList>
@@ -12,17 +15,15 @@
 #include <functional>
 #include <memory>
 
-class CComLink;
-class QThread;
-
 // Everything the view needs of the controller link, in one object it owns:
 //   - the serial link on its own thread; bursts are dispatched on the UI thread in order;
 //   - `dispatcher()`: pages register their reply handlers here as they are built;
 //   - `sender()`: pages send their frames here (never blocks; frames carry their delay). The
 //     frames are sent as built: pages put `modelCode()` into byte 3 themselves;
 //   - the connection procedure (`connectTo`, `disconnectFromController`) and its signals;
-//   - the protocol state other parts read and set: model code, connected, RDM mode, the
-//     purpose of the next rate acknowledgement, the refresh flag.
+//   - the protocol state other parts read and set: model code, connected, RDM mode (the
+//     `LinkStatus` pages see), the purpose of the next rate acknowledgement (the one
+//     rate-switch rule, through `TransferLink`), the refresh flag.
 //
 // Typical wiring in the view:
 //   session.enumeratePorts() fills the port combo box;
@@ -32,12 +33,9 @@ class QThread;
 //   modelKnown -> the model name box; connectTimeReadsRequested -> the connect-time reads;
 //   openFailed, restartNotified, linkLost -> message boxes with the texts of link_texts.h;
 //   closing the main window -> session.shutDown().
-class LinkSession : public QObject {
+class LinkSession : public LinkStatus, public TransferLink {
     Q_OBJECT
 public:
-    // What an acknowledgement of the 57600 rate means.
-    enum class RateSwitchPurpose { ConnectionSetUp = 0, TransferWaiting = 1, Nothing = 2 };
-
     struct Options {
         SupervisionTiming supervision;
         // The program takes it from the "GuardValue" setting:
@@ -45,9 +43,11 @@ public:
         controller_protocol::GuardValue guard = controller_protocol::kDefaultGuardValue;
     };
 
-    // `scheduler` drives the scan and supervision timers; it must outlive the session.
+    // `scheduler` drives the scan and supervision timers; it must outlive the session. Without a
+    // transport the session uses the serial port (CComLink on its own thread).
     explicit LinkSession(Scheduler& scheduler, QObject* parent = nullptr);
-    LinkSession(Scheduler& scheduler, const Options& options, QObject* parent = nullptr);
+    LinkSession(Scheduler& scheduler, const Options& options, QObject* parent = nullptr,
+                std::unique_ptr<LinkTransport> transport = nullptr);
     ~LinkSession() override;
 
     ReceiveDispatcher& dispatcher() { return dispatcher_; }
@@ -67,12 +67,16 @@ public:
     // closes and the link thread ends (waits for the last frames, bounded).
     void shutDown();
 
-    std::uint8_t modelCode() const { return procedure_->modelCode(); }
-    bool isConnected() const { return procedure_->isConnected(); }
-    bool rdmMode() const { return dispatcher_.rdmMode(); }
+    // LinkStatus
+    std::uint8_t modelCode() const override { return procedure_->modelCode(); }
+    bool isConnected() const override { return procedure_->isConnected(); }
+    bool rdmMode() const override { return dispatcher_.rdmMode(); }
     void setRdmMode(bool on);
+
+    // TransferLink
+    void send(const QByteArray& bytes, int delayAfterMs) override;
+    void requestRateSwitch(RateSwitchPurpose purpose) override;
     RateSwitchPurpose rateSwitchPurpose() const { return purpose_; }
-    void setRateSwitchPurpose(RateSwitchPurpose purpose) { purpose_ = purpose; }
     // Set false by the library page's refresh before it asks; the controller's answer asks
     // for the connect-time reads once.
     bool refreshAnswered() const { return refreshAnswered_; }
@@ -84,15 +88,12 @@ signals:
     void scanProgress(const QString& port, int range, int position);
     void scanGaveUp();
     void currentPortChanged(const QString& port);
-    void modelKnown(std::uint8_t modelCode, const QString& modelName);
-    void connectedChanged(bool connected);
     void connectTimeReadsRequested();
     void disconnected();
     void restartNotified();
     void linkLost();
     // A transfer waiting for the rate acknowledgement may start.
     void transferMayStart();
-    void rdmModeChanged(bool on);
 
 private:
     class PortAdapter;
@@ -101,8 +102,7 @@ private:
 
     Options options_;
     ReceiveDispatcher dispatcher_;
-    QThread* thread_;
-    CComLink* link_;
+    std::unique_ptr<LinkTransport> transport_;
     std::unique_ptr<PortAdapter> port_;
     std::unique_ptr<ConnectionProcedure> procedure_;
     RateSwitchPurpose purpose_ = RateSwitchPurpose::ConnectionSetUp;

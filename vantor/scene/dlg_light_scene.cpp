@@ -1,5 +1,8 @@
 #include "vantor/scene/dlg_light_scene.h"
 
+#include "vantor/link/link_status.h"
+#include "vantor/page/user_prompts.h"
+
 #include "vantor/scene/scene_brightness.h"
 #include "vantor/scene/scene_button.h"
 #include "vantor/scene/scene_numbering.h"
@@ -63,11 +66,20 @@ void selectEntry(QComboBox* combo, int entry)
 
 }  // namespace
 
-CDlgLightScene::CDlgLightScene(FrameSender& sender, Scheduler& scheduler,
-                               LightSceneEditor::ModelCodeSource modelCode, QWidget* parent)
-    : CDlgBase(parent), editor_(std::make_unique<LightSceneEditor>(sender, scheduler, std::move(modelCode)))
+CDlgBase* makeLightScenePage(PageContext& context, QWidget* parent)
+{
+    return new CDlgLightScene(context, parent);
+}
+
+CDlgLightScene::CDlgLightScene(PageContext& context, QWidget* parent)
+    : CDlgBase(parent),
+      prompts_(context.prompts),
+      editor_(std::make_unique<LightSceneEditor>(context.sender, context.scheduler,
+                                                 [&link = context.link] { return link.modelCode(); }))
 {
     setObjectName(id(310));
+    editor_->attach(context.dispatcher);
+    connect(&context.link, &LinkStatus::modelKnown, this, [this](std::uint8_t code) { editor_->setModelCode(code); });
     for (int c = 1; c <= kCircuitCount; ++c)
         circuitUsable_[c - 1] = true;
 
@@ -416,11 +428,6 @@ QComboBox* CDlgLightScene::functionCombo(FunctionField field) const
     return field == FunctionField::ShakeContinuation ? nullptr : functionCombos_[int(field)];
 }
 
-void CDlgLightScene::setModelCode(std::uint8_t code)
-{
-    editor_->setModelCode(code);
-}
-
 void CDlgLightScene::requestCurrentScene()
 {
     editor_->showPage();
@@ -551,11 +558,10 @@ void CDlgLightScene::copyToCurrent()
 
 void CDlgLightScene::tell(const QString& text)
 {
-    QMessageBox::information(this, QStringLiteral("提示"), text);
+    prompts_.tell(text, QStringLiteral("提示"));
 }
 
 bool CDlgLightScene::askYesNo(const QString& text)
 {
-    return QMessageBox::question(this, QStringLiteral("提示"), text, QMessageBox::Yes | QMessageBox::No) ==
-           QMessageBox::Yes;
+    return prompts_.ask(text);
 }

@@ -1,5 +1,6 @@
 #pragma once
-#include "vantor/app/dlg_base.h"
+#include "vantor/page/dlg_base.h"
+#include "vantor/page/page_context.h"
 #include "vantor/scene/circuit_availability.h"
 #include "vantor/scene/light_scene_editor.h"
 
@@ -15,6 +16,7 @@ class QPushButton;
 class QRadioButton;
 class QSlider;
 class SceneButton;
+class UserPrompts;
 
 // The scene configuration page: the 36 scenes' light circuits, brightness, modes and function
 // settings edited live on the controller, and scenes triggered in test mode. All state and
@@ -22,15 +24,10 @@ class SceneButton;
 class CDlgLightScene : public CDlgBase {
     Q_OBJECT
 public:
-    CDlgLightScene(FrameSender& sender, Scheduler& scheduler, LightSceneEditor::ModelCodeSource modelCode,
-                   QWidget* parent = nullptr);
+    CDlgLightScene(PageContext& context, QWidget* parent = nullptr);
     ~CDlgLightScene() override;
 
     LightSceneEditor& editor() { return *editor_; }
-    void attach(ReceiveDispatcher& dispatcher) { editor_->attach(dispatcher); }
-
-    // The controller answered the connection request with this model code.
-    void setModelCode(std::uint8_t code);
     // The ribbon showed the page: highlight the scene and read its records.
     void requestCurrentScene();
     void onShownByRibbon() override { requestCurrentScene(); }
@@ -61,12 +58,10 @@ public:
     QRadioButton* continuationOnRadio() const { return continuationOn_; }
     QRadioButton* continuationOffRadio() const { return continuationOff_; }
 
-protected:
-    // Message boxes, replaceable in tests.
-    virtual void tell(const QString& text);
-    virtual bool askYesNo(const QString& text);
-
 private:
+    void tell(const QString& text);
+    bool askYesNo(const QString& text);
+
     struct CircuitControls {
         QComboBox* state = nullptr;
         QSlider* slider = nullptr;
@@ -92,6 +87,7 @@ private:
     void commitCircuitSlider(int circuit);
     void commitGlobalSlider();
 
+    UserPrompts& prompts_;
     std::unique_ptr<LightSceneEditor> editor_;
 
     QMap<int, SceneButton*> sceneButtons_;
@@ -119,3 +115,6 @@ private:
     QRadioButton* continuationOff_ = nullptr;
     QList<QWidget*> editControls_;  // disabled in test mode
 };
+
+// The page table's entry for "场景配置".
+CDlgBase* makeLightScenePage(PageContext& context, QWidget* parent);

@@ -1,7 +1,7 @@
 #pragma once
 #include "common/scheduler.h"
 #include "vantor/link/frame_sender.h"
-#include "vantor/scene/awaited_record.h"
+#include "vantor/page/awaited_record.h"
 #include "vantor/scene/circuit_availability.h"
 #include "vantor/scene/light_scene_record.h"
 #include "vantor/scene/scene_function_settings.h"

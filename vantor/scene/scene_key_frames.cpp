@@ -1,6 +1,7 @@
 #include "vantor/scene/scene_key_frames.h"
 
 #include "vantor/link/command_frame.h"
+#include "vantor/link/system_frames.h"
 #include "vantor/scene/scene_numbering.h"
 
 namespace scene_key_frames {
@@ -9,25 +10,16 @@ namespace {
 constexpr int kKeyReportSize = 6;
 constexpr std::uint8_t kKeyReportStart = 0xFC;
 constexpr std::uint8_t kReportedSceneBase = 0xA0;
-
-QByteArray keyFrame(std::uint8_t key, std::uint8_t action)
-{
-    QByteArray frame(3, '\0');
-    frame[0] = char(0xFB);
-    frame[1] = char(key);
-    frame[2] = char(action);
-    return frame;
-}
 }  // namespace
 
 QByteArray sceneKey(int scene)
 {
-    return keyFrame(std::uint8_t(scene), kTriggerAction);
+    return system_frames::keyPress(std::uint8_t(scene));
 }
 
 QByteArray brightnessKey(bool up)
 {
-    return keyFrame(kBrightnessKey, up ? kBrightnessUp : kBrightnessDown);
+    return system_frames::keyPair(up);
 }
 
 std::optional<KeyReport> parseKeyReport(const QByteArray& frame)

@@ -8,11 +8,7 @@
 // checksum), its key reports (FC, 6 bytes) and the scene copy command.
 namespace scene_key_frames {
 
-inline constexpr std::uint8_t kTriggerAction = 0xC0;
-inline constexpr std::uint8_t kBrightnessKey = 0x19;
-inline constexpr std::uint8_t kBrightnessUp = 0xB1;
-inline constexpr std::uint8_t kBrightnessDown = 0xB0;
-
+// The key frames themselves are the system's (system_frames::keyPress, keyPair).
 QByteArray sceneKey(int scene);
 QByteArray brightnessKey(bool up);
 

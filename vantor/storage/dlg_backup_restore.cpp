@@ -1,10 +1,12 @@
 #include "vantor/storage/dlg_backup_restore.h"
 
+#include "vantor/link/link_status.h"
 #include "vantor/link/receive_dispatcher.h"
-#include "vantor/storage/backup_restore_dialogs.h"
+#include "vantor/page/user_prompts.h"
 #include "vantor/storage/usb_image_jobs.h"
 #include "vantor/storage/usb_storage_service.h"
 #include "vantor/storage/usb_storage_texts.h"
+#include "vantor/transfer/exchange_slot.h"
 #include "vantor/transfer/progress_state.h"
 #include "vantor/transfer/transfer_engine.h"
 
@@ -63,14 +65,21 @@ constexpr int kAdvanced[] = {
 
 }  // namespace
 
-CDlgBackupRestore::CDlgBackupRestore(BackupRestoreServices services, std::unique_ptr<BackupRestoreDialogs> dialogs,
-                                     QWidget* parent)
-    : CDlgBase(parent), services_(services), dialogs_(std::move(dialogs))
+CDlgBase* makeBackupRestorePage(PageContext& context, QWidget* parent)
 {
-    if (services_.sender)
-        format_ = std::make_unique<SystemFormat>(*services_.sender, services_.guard);
+    return new CDlgBackupRestore(context, parent);
+}
+
+CDlgBackupRestore::CDlgBackupRestore(PageContext& context, QWidget* parent)
+    : CDlgBase(parent),
+      context_(context),
+      dialogs_(context.prompts),
+      format_(std::make_unique<SystemFormat>(context.sender, context.guard))
+{
     buildControls();
     connectServices();
+    setConnected(context.link.isConnected());
+    connect(&context.link, &LinkStatus::connectedChanged, this, &CDlgBackupRestore::setConnected);
 }
 
 CDlgBackupRestore::~CDlgBackupRestore() = default;
@@ -241,23 +250,21 @@ void CDlgBackupRestore::buildControls()
 
 void CDlgBackupRestore::connectServices()
 {
-    if (services_.dispatcher && format_) {
-        services_.dispatcher->addHandler(ReceiveRoute::FormatFinished, this,
-                                         [this](const QByteArray&) { format_->formatFinished(); });
-        format_->setOnFinished([this] { dialogs_->closeWait(); });
-    }
-    UsbStorageService* usb = services_.usb;
-    ProgressState* progress = services_.progress;
+    context_.dispatcher.addHandler(ReceiveRoute::FormatFinished, this,
+                                   [this](const QByteArray&) { format_->formatFinished(); });
+    format_->setOnFinished([this] { dialogs_.closeWait(); });
+    UsbStorageService* usb = context_.usb;
+    ProgressState* progress = &context_.exchange.progress();
     if (!usb)
         return;
     connect(usb, &UsbStorageService::deviceClosed, this, [this](bool ok) {
-        dialogs_->tell(ok ? usb_texts::kCloseDone : usb_texts::kCloseFailed, usb_texts::kCaption);
+        dialogs_.tell(ok ? usb_texts::kCloseDone : usb_texts::kCloseFailed, usb_texts::kCaption);
     });
     connect(usb, &UsbStorageService::refused, this, [this, progress](const QString& reason) {
         if (progress)
             progress->cancel();
-        dialogs_->closeProgress();
-        dialogs_->tell(reason, usb_texts::kCaption);
+        dialogs_.closeProgress();
+        dialogs_.tell(reason, usb_texts::kCaption);
     });
     if (!progress)
         return;
@@ -306,104 +313,96 @@ int CDlgBackupRestore::configurationSelection() const
 
 std::uint8_t CDlgBackupRestore::modelCode() const
 {
-    return services_.engine ? services_.engine->link().modelCode() : 0;
+    return context_.link.modelCode();
 }
 
 void CDlgBackupRestore::reportFolderFailure(const QString& folder, bool loading)
 {
-    dialogs_->tell(kFolderNotCreated.arg(folder), kPrompt);
+    dialogs_.tell(kFolderNotCreated.arg(folder), kPrompt);
     if (loading)
-        dialogs_->tell(kFolderNotFound, kPrompt);
+        dialogs_.tell(kFolderNotFound, kPrompt);
 }
 
 void CDlgBackupRestore::onConfigLoad()
 {
-    if (!services_.engine)
+    if (!dialogs_.ask(kLoadQuestion))
         return;
-    if (!dialogs_->ask(kLoadQuestion))
-        return;
-    const QString path = dialogs_->chooseOpenFile(kConfigOpenFilter, QStringLiteral(".kvo"));
+    const QString path = dialogs_.chooseOpenFile(kConfigOpenFilter, QStringLiteral(".kvo"));
     if (path.isEmpty())
         return;
-    if (services_.engine->StartConfigLoad(path, configurationSelection()).started())
-        dialogs_->runProgress();
+    if (context_.transfer.StartConfigLoad(path, configurationSelection()).started())
+        dialogs_.runProgress();
 }
 
 void CDlgBackupRestore::onConfigBackup()
 {
-    if (!services_.engine)
-        return;
     const QString name = transfer_paths::defaultConfigPackageName(modelCode(), today());
-    const QString path = dialogs_->chooseSaveFile(kConfigSaveFilter, name);
+    const QString path = dialogs_.chooseSaveFile(kConfigSaveFilter, name);
     if (path.isEmpty())
         return;
-    if (services_.engine->StartConfigBackup(path).started())
-        dialogs_->runProgress();
+    if (context_.transfer.StartConfigBackup(path).started())
+        dialogs_.runProgress();
 }
 
 void CDlgBackupRestore::onKindBackup(const KindCommand& command)
 {
-    if (!services_.engine)
-        return;
     const bool packageOnly = command.kind == TransferKind::LibraryBackup || command.kind == TransferKind::SceneFigureBackup;
     const bool package = packageOnly || singlePackageChosen();
     QString path;
     if (package) {
-        path = dialogs_->chooseSaveFile(groupFilter(command.group),
+        path = dialogs_.chooseSaveFile(groupFilter(command.group),
                                         transfer_paths::defaultPackageName(command.group, modelCode(), today()));
         if (path.isEmpty())
             return;
-    } else if (!dialogs_->ask(kBackupOverwriteQuestion)) {
+    } else if (!dialogs_.ask(kBackupOverwriteQuestion)) {
         return;
     }
-    const auto outcome = services_.engine->StartKindBackup(command.kind, command.fileNo, command.lastIndex, package, path);
+    const auto outcome = context_.transfer.StartKindBackup(command.kind, command.fileNo, command.lastIndex, package, path);
     if (outcome.result == TransferEngine::Start::FolderNotCreated)
         reportFolderFailure(outcome.folder, false);
     if (outcome.started())
-        dialogs_->runProgress();
+        dialogs_.runProgress();
 }
 
 void CDlgBackupRestore::onKindLoad(const KindCommand& command)
 {
-    if (!services_.engine)
-        return;
     const bool packageOnly = command.kind == TransferKind::LibraryLoad || command.kind == TransferKind::SceneFigureLoad;
     const bool package = packageOnly || singlePackageChosen();
-    if (!dialogs_->ask(kLoadQuestion))
+    if (!dialogs_.ask(kLoadQuestion))
         return;
     QString path;
     if (package) {
-        path = dialogs_->chooseOpenFile(groupFilter(command.group), transfer_paths::packageExtension(command.group));
+        path = dialogs_.chooseOpenFile(groupFilter(command.group), transfer_paths::packageExtension(command.group));
         if (path.isEmpty())
             return;
     }
-    const auto outcome = services_.engine->StartKindLoad(command.kind, command.fileNo, command.lastIndex, package, path);
+    const auto outcome = context_.transfer.StartKindLoad(command.kind, command.fileNo, command.lastIndex, package, path);
     if (outcome.result == TransferEngine::Start::FolderNotCreated)
         reportFolderFailure(outcome.folder, true);
     if (outcome.started())
-        dialogs_->runProgress();
+        dialogs_.runProgress();
 }
 
 void CDlgBackupRestore::onOpenDevice()
 {
-    if (!services_.usb)
+    if (!context_.usb)
         return;
-    dialogs_->tell(usb_texts::openMessage(services_.usb->openDevice()), usb_texts::kCaption);
+    dialogs_.tell(usb_texts::openMessage(context_.usb->openDevice()), usb_texts::kCaption);
 }
 
 void CDlgBackupRestore::onCloseDevice()
 {
-    if (!services_.usb)
+    if (!context_.usb)
         return;
-    switch (services_.usb->closeDevice()) {
+    switch (context_.usb->closeDevice()) {
     case UsbStorageService::CloseResult::Closed:
-        dialogs_->tell(usb_texts::kCloseDone, usb_texts::kCaption);
+        dialogs_.tell(usb_texts::kCloseDone, usb_texts::kCaption);
         break;
     case UsbStorageService::CloseResult::Failed:
-        dialogs_->tell(usb_texts::kCloseFailed, usb_texts::kCaption);
+        dialogs_.tell(usb_texts::kCloseFailed, usb_texts::kCaption);
         break;
     case UsbStorageService::CloseResult::NoneOpen:
-        dialogs_->tell(usb_texts::kNoneOpen, usb_texts::kCaption);
+        dialogs_.tell(usb_texts::kNoneOpen, usb_texts::kCaption);
         break;
     case UsbStorageService::CloseResult::AfterCurrentJob:
         break;  // deviceClosed() reports
@@ -412,30 +411,29 @@ void CDlgBackupRestore::onCloseDevice()
 
 void CDlgBackupRestore::runUsbProgress(int operation)
 {
-    if (services_.progress) {
-        services_.progress->setOperation(operation);
-        services_.progress->begin();
-    }
-    dialogs_->runProgress();
+    ProgressState& progress = context_.exchange.progress();
+    progress.setOperation(operation);
+    progress.begin();
+    dialogs_.runProgress();
 }
 
 void CDlgBackupRestore::onRestoreImage()
 {
-    UsbStorageService* usb = services_.usb;
+    UsbStorageService* usb = context_.usb;
     if (!usb || !usb->isDeviceOpen()) {
-        dialogs_->tell(usb_texts::kOpenDeviceFirst, usb_texts::kCaption);
+        dialogs_.tell(usb_texts::kOpenDeviceFirst, usb_texts::kCaption);
         return;
     }
-    const QString path = dialogs_->chooseOpenFile(kImageFilter, QStringLiteral(".bin"));
+    const QString path = dialogs_.chooseOpenFile(kImageFilter, QStringLiteral(".bin"));
     if (path.isEmpty())
         return;
     auto image = std::make_unique<QFile>(path);
     if (!image->open(QIODevice::ReadOnly)) {
-        dialogs_->tell(usb_texts::kLoadFileFailed, QString());
+        dialogs_.tell(usb_texts::kLoadFileFailed, QString());
         return;
     }
     if (image->size() == 0) {
-        dialogs_->tell(usb_texts::kImageEmpty, usb_texts::kCaption);
+        dialogs_.tell(usb_texts::kImageEmpty, usb_texts::kCaption);
         return;
     }
     if (usb->startRestore(std::move(image)) == UsbStorageService::StartResult::Started)
@@ -444,18 +442,18 @@ void CDlgBackupRestore::onRestoreImage()
 
 void CDlgBackupRestore::onBackupImage()
 {
-    UsbStorageService* usb = services_.usb;
+    UsbStorageService* usb = context_.usb;
     if (!usb || !usb->isDeviceOpen()) {
-        dialogs_->tell(usb_texts::kOpenDeviceFirst, usb_texts::kCaption);
+        dialogs_.tell(usb_texts::kOpenDeviceFirst, usb_texts::kCaption);
         return;
     }
-    const QString path = dialogs_->chooseSaveFile(kImageFilter, QString());
+    const QString path = dialogs_.chooseSaveFile(kImageFilter, QString());
     if (path.isEmpty())
         return;
     auto image = std::make_unique<QSaveFile>(path);
     errno = 0;
     if (!image->open(QIODevice::WriteOnly)) {
-        dialogs_->tell(QString::asprintf("%ld", long(errno)), usb_texts::kCaption);
+        dialogs_.tell(QString::asprintf("%ld", long(errno)), usb_texts::kCaption);
         return;
     }
     if (usb->startBackup(std::move(image)) == UsbStorageService::StartResult::Started)
@@ -464,14 +462,9 @@ void CDlgBackupRestore::onBackupImage()
 
 void CDlgBackupRestore::onFormat()
 {
-    if (!dialogs_->ask(kFormatQuestion))
+    if (!dialogs_.ask(kFormatQuestion))
         return;
-    if (!services_.engine || !format_)
-        return;
-    format_->start(modelCode());
-    // A quick answer may already have come; then there is nothing to wait for.
-    if (format_->isFinished())
-        return;
-    dialogs_->runWait(kFormatCaption, kFormatMessage);
+    // Armed before the command leaves, so a quick answer still closes the dialog.
+    dialogs_.runWait(kFormatCaption, kFormatMessage, [this] { format_->start(modelCode()); });
     format_->abandon();
 }

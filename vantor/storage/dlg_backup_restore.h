@@ -1,6 +1,7 @@
 #pragma once
 #include "common/controller_protocol.h"
-#include "vantor/app/dlg_base.h"
+#include "vantor/page/dlg_base.h"
+#include "vantor/page/page_context.h"
 #include "vantor/storage/system_format.h"
 #include "vantor/transfer/transfer_kind.h"
 #include "vantor/transfer/transfer_paths.h"
@@ -11,28 +12,12 @@
 #include <map>
 #include <memory>
 
-class BackupRestoreDialogs;
-class FrameSender;
-class ProgressState;
 class QAbstractButton;
 class QLabel;
 class QGroupBox;
 class QRadioButton;
 class QPushButton;
-class ReceiveDispatcher;
-class TransferEngine;
-class UsbStorageService;
-
-// What the page works with. A missing engine means there is no main view yet: the data
-// commands and the format then do nothing.
-struct BackupRestoreServices {
-    TransferEngine* engine = nullptr;
-    ProgressState* progress = nullptr;
-    UsbStorageService* usb = nullptr;
-    FrameSender* sender = nullptr;
-    ReceiveDispatcher* dispatcher = nullptr;
-    controller_protocol::GuardValue guard = controller_protocol::kDefaultGuardValue;
-};
+class UserPrompts;
 
 // "备份还原": system configuration, the controller's storage image and format, and the
 // advanced per-group backups.
@@ -75,8 +60,7 @@ public:
         IdSeveralFiles = 1440,
     };
 
-    CDlgBackupRestore(BackupRestoreServices services, std::unique_ptr<BackupRestoreDialogs> dialogs,
-                      QWidget* parent = nullptr);
+    CDlgBackupRestore(PageContext& context, QWidget* parent = nullptr);
     ~CDlgBackupRestore() override;
 
     QWidget* control(int id) const;
@@ -86,7 +70,6 @@ public:
     void setConnected(bool connected);
     bool advancedShown() const { return advancedShown_; }
     void setToday(std::function<QDate()> today) { today_ = std::move(today); }
-    BackupRestoreDialogs& dialogs() { return *dialogs_; }
 
 private:
     struct KindCommand {
@@ -123,10 +106,13 @@ private:
     void reportFolderFailure(const QString& folder, bool loading);
     void runUsbProgress(int operation);
 
-    BackupRestoreServices services_;
-    std::unique_ptr<BackupRestoreDialogs> dialogs_;
+    PageContext& context_;
+    UserPrompts& dialogs_;
     std::unique_ptr<SystemFormat> format_;
     std::map<int, QWidget*> controls_;
     std::function<QDate()> today_;
     bool advancedShown_ = false;
 };
+
+// The page table's entry for "备份还原".
+CDlgBase* makeBackupRestorePage(PageContext& context, QWidget* parent);

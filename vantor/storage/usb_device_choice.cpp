@@ -1,17 +1,27 @@
 #include "vantor/storage/usb_device_choice.h"
 
-#include "sim/usb/simulated_usb_storage.h"
 #include "vantor/storage/libusb_storage_device.h"
-#include "vantor/storage/simulated_usb_storage_device.h"
 
-#include <QString>
+namespace {
+
+StandInUsbDevice& standIn()
+{
+    static StandInUsbDevice maker;
+    return maker;
+}
+
+}  // namespace
+
+void setStandInUsbDevice(StandInUsbDevice maker)
+{
+    standIn() = std::move(maker);
+}
 
 std::unique_ptr<UsbStorageDevice> makeUsbStorageDevice()
 {
-    constexpr qint64 kMaxSimulatedBytes = 64LL * 1024 * 1024;
-    bool ok = false;
-    const qint64 bytes = qEnvironmentVariable("VANTOR_SIMULATED_USB_BYTES").toLongLong(&ok);
-    if (ok && bytes > 0 && bytes <= kMaxSimulatedBytes)
-        return std::make_unique<SimulatedUsbStorageDevice>(std::make_shared<SimulatedUsbStorage>(int(bytes)));
+    if (standIn()) {
+        if (std::unique_ptr<UsbStorageDevice> device = standIn()())
+            return device;
+    }
     return std::make_unique<LibusbStorageDevice>();
 }

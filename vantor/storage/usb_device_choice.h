@@ -1,8 +1,13 @@
 #pragma once
 #include "vantor/storage/usb_storage_device.h"
 
+#include <functional>
 #include <memory>
 
-// The real controller through libusb, or, when VANTOR_SIMULATED_USB_BYTES holds a size in bytes
-// (1 to 64 MiB), a simulated controller flash of that size for running without the hardware.
+// A device the program was built to offer in place of the controller's USB port (a simulated
+// flash, for running without the hardware). It returns nullptr when it is not asked for.
+using StandInUsbDevice = std::function<std::unique_ptr<UsbStorageDevice>()>;
+void setStandInUsbDevice(StandInUsbDevice maker);
+
+// The stand-in when there is one and it is asked for, otherwise the real controller through libusb.
 std::unique_ptr<UsbStorageDevice> makeUsbStorageDevice();

@@ -6,9 +6,6 @@
 #include "vantor/transfer/transfer_frames.h"
 
 namespace {
-constexpr int kPartHeaderTimer = 5;
-constexpr int kBackupPacketTimer = 6;
-constexpr int kLoadPacketTimer = 8;
 constexpr int kRetryMs = 3000;
 constexpr int kPaceMs = 100;
 constexpr int kNextRequestPaceMs = 20;
@@ -45,13 +42,11 @@ int progressRangeOfPart(int part)
 
 void TransferEngine::requestPartHeader(int part)
 {
-    configBackup_.stop(kPartHeaderTimer);
-    configBackup_.stop(4);
+    slot_.stop(ExchangeTimer::ConfigBackupPartHeader);
+    slot_.stop(ExchangeTimer::ConfigBackupRate);
     job_.fileNo = part;
     const QByteArray request = configPartHeaderRequest(modelCode_, part);
-    link_.send(request, kPaceMs);
-    configBackup_.arm(kPartHeaderTimer, kRetryMs, [this, request] { link_.send(request, kPaceMs); });
-    configBackup_.markStep();
+    slot_.request(ExchangeTimer::ConfigBackupPartHeader, request, kRetryMs, kPaceMs);
 }
 
 void TransferEngine::configPartHeaderReply(const QByteArray& frame)
@@ -64,9 +59,9 @@ void TransferEngine::configPartHeaderReply(const QByteArray& frame)
     }
     const std::optional<ConfigReply> reply = decodeConfigReply(frame);
     // Only the header of the part asked for counts; anything else waits for the retry.
-    if (!reply || reply->part != job_.fileNo || !configBackup_.isArmed(kPartHeaderTimer))
+    if (!reply || reply->part != job_.fileNo || !slot_.armed(ExchangeTimer::ConfigBackupPartHeader))
         return;
-    configBackup_.stop(kPartHeaderTimer);
+    slot_.stop(ExchangeTimer::ConfigBackupPartHeader);
     job_.packetCount = reply->number;
     if (job_.packetCount <= 0) {
         // An empty part has nothing to fetch; go on with the next one.
@@ -76,9 +71,7 @@ void TransferEngine::configPartHeaderReply(const QByteArray& frame)
     progress_.setRange(job_.packetCount);
     job_.packetNo = 1;
     const QByteArray request = configPacketRequest(modelCode_, job_.fileNo, job_.packetNo);
-    link_.send(request, kPaceMs);
-    configBackup_.arm(kBackupPacketTimer, kRetryMs, [this, request] { link_.send(request, kPaceMs); });
-    configBackup_.markStep();
+    slot_.request(ExchangeTimer::ConfigBackupPacket, request, kRetryMs, kPaceMs);
 }
 
 void TransferEngine::configPacket(const QByteArray& packet)
@@ -93,9 +86,9 @@ void TransferEngine::configPacket(const QByteArray& packet)
         != std::uint8_t(packet.at(data_packet::kChecksumOffset)))
         return;
     if (int(readField(packet, data_packet::packetNo)) != job_.packetNo
-        || int(readField(packet, data_packet::fileNo)) != job_.fileNo || !configBackup_.isArmed(kBackupPacketTimer))
+        || int(readField(packet, data_packet::fileNo)) != job_.fileNo || !slot_.armed(ExchangeTimer::ConfigBackupPacket))
         return;
-    configBackup_.stop(kBackupPacketTimer);
+    slot_.stop(ExchangeTimer::ConfigBackupPacket);
     if (output_)
         output_->write(storedConfigPacket(packet));
     progress_.setPosition(job_.packetNo);
@@ -104,10 +97,8 @@ void TransferEngine::configPacket(const QByteArray& packet)
         return;
     }
     const QByteArray request = configPacketRequest(modelCode_, job_.fileNo, job_.packetNo + 1);
-    link_.send(request, kNextRequestPaceMs);
     ++job_.packetNo;
-    configBackup_.arm(kBackupPacketTimer, kRetryMs, [this, request] { link_.send(request, kNextRequestPaceMs); });
-    configBackup_.markStep();
+    slot_.request(ExchangeTimer::ConfigBackupPacket, request, kRetryMs, kNextRequestPaceMs);
 }
 
 void TransferEngine::nextConfigBackupPart()
@@ -139,11 +130,9 @@ bool TransferEngine::sendNextConfigPacketFrom(size_t partPosition)
 void TransferEngine::sendConfigPacket(const QByteArray& stored)
 {
     transmitPacket_ = stored;
-    link_.send(configPacketToSend(transmitPacket_, modelCode_), kPaceMs);
     // Each new packet is progress: a whole load takes longer than one deadline.
-    configLoad_.markStep();
-    configLoad_.arm(kLoadPacketTimer, kRetryMs,
-                    [this] { link_.send(configPacketToSend(transmitPacket_, link_.modelCode()), kPaceMs); });
+    slot_.request(ExchangeTimer::ConfigLoadPacket, kRetryMs,
+                  [this] { link_.send(configPacketToSend(transmitPacket_, modelCode_), kPaceMs); });
 }
 
 void TransferEngine::configPacketAcknowledged(const QByteArray& frame)
@@ -155,9 +144,9 @@ void TransferEngine::configPacketAcknowledged(const QByteArray& frame)
         return;
     }
     const std::optional<ConfigReply> reply = decodeConfigReply(frame);
-    if (!reply || !configLoad_.isArmed(kLoadPacketTimer))
+    if (!reply || !slot_.armed(ExchangeTimer::ConfigLoadPacket))
         return;
-    configLoad_.stop(kLoadPacketTimer);
+    slot_.stop(ExchangeTimer::ConfigLoadPacket);
     progress_.setRange(progressRangeOfPart(reply->part));
     progress_.setPosition(reply->number);
     if (std::optional<QByteArray> stored = config_package::nextPacketOfPart(*input_, job_.fileNo)) {

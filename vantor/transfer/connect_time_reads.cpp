@@ -1,12 +1,9 @@
 #include "vantor/transfer/connect_time_reads.h"
 
 #include "common/controller_protocol.h"
-#include "vantor/transfer/transfer_engine.h"
 
 namespace {
 
-enum Timer { GroupTimer = 30, LampTimer = 31, ChannelTimer = 40, LibraryTimer = 45, SceneModuleTimer = 46,
-             ColourFigureTimer = 47, MotionFigureTimer = 48 };
 constexpr int kRetryMs = 1000;
 constexpr int kLibraryRetryMs = 2000;
 
@@ -28,29 +25,30 @@ bool intact(const QByteArray& frame, int length)
 
 }  // namespace
 
-ConnectTimeReads::ConnectTimeReads(TransferEngine& engine, QObject* parent)
-    : QObject(parent),
-      engine_(engine),
-      family_(engine.scheduler(), {[this] { return engine_.progress().isCancelled(); },
-                                   [this] { engine_.finishJob(TransferEngine::Outcome::Cancelled); },
-                                   [this] { onDeadline(); }})
-{
-    engine_.addTimerOwner([this] { family_.stopAll(); });
-}
+ConnectTimeReads::ConnectTimeReads(ExchangeSlot& slot, QObject* parent) : QObject(parent), slot_(slot) {}
 
 bool ConnectTimeReads::awaiting(int kind) const
 {
-    return int(engine_.job().kind) == kind;
+    return slot_.heldBy(*this) && int(slot_.job().kind) == kind;
+}
+
+bool ConnectTimeReads::close(ExchangeSlot::Outcome outcome)
+{
+    return outcome == ExchangeSlot::Outcome::Completed;
+}
+
+void ConnectTimeReads::deadlinePassed()
+{
+    slot_.finish(ExchangeSlot::Outcome::Failed);
 }
 
 bool ConnectTimeReads::begin(int chain, int operation)
 {
     // Whatever ran before is over; its timers and file go.
-    if (!engine_.job().idle())
-        engine_.finishJob(TransferEngine::Outcome::Cancelled);
-    TransferJob& job = engine_.model().job;
+    slot_.take(*this);
+    TransferJob& job = slot_.job();
     job.chain = chain;
-    ProgressState& progress = engine_.progress();
+    ProgressState& progress = slot_.progress();
     const bool mustShow = !progress.isRunning();
     progress.setOperation(operation);
     if (mustShow)
@@ -60,11 +58,11 @@ bool ConnectTimeReads::begin(int chain, int operation)
 
 void ConnectTimeReads::startStep(int kind, int count)
 {
-    TransferJob& job = engine_.model().job;
+    TransferJob& job = slot_.job();
     job.kind = TransferKind(kind);
     job.packetNo = 1;
     job.packetCount = count;
-    engine_.progress().setOperation(kind);
+    slot_.progress().setOperation(kind);
 }
 
 bool ConnectTimeReads::startFullChain()
@@ -105,79 +103,58 @@ void ConnectTimeReads::requestLibraryNames()
 {
     libraryPagesSeen_.clear();
     libraryTotal_ = -1;
-    const QByteArray request = libraryTableReadRequest(engine_.link().modelCode());
-    engine_.link().send(request, 0);
-    family_.arm(LibraryTimer, kLibraryRetryMs, [this, request] {
+    const QByteArray request = libraryTableReadRequest(slot_.link().modelCode());
+    slot_.request(ExchangeTimer::ReadLibraryNames, kLibraryRetryMs, [this, request] {
+        // Each ask starts the page count afresh.
         libraryPagesSeen_.clear();
         libraryTotal_ = -1;
-        engine_.link().send(request, 0);
+        slot_.link().send(request, 0);
     });
-    family_.markStep();
 }
 
 void ConnectTimeReads::requestLamp()
 {
-    const QByteArray request = lampReadRequest(engine_.link().modelCode(), engine_.job().packetNo);
-    engine_.link().send(request, 0);
-    family_.arm(LampTimer, kRetryMs, [this, request] { engine_.link().send(request, 0); });
-    family_.markStep();
+    slot_.request(ExchangeTimer::ReadLamp, lampReadRequest(slot_.link().modelCode(), slot_.job().packetNo), kRetryMs);
 }
 
 void ConnectTimeReads::requestGroup()
 {
-    const QByteArray request = groupReadRequest(engine_.link().modelCode(), engine_.job().packetNo);
-    engine_.link().send(request, 0);
-    family_.arm(GroupTimer, kRetryMs, [this, request] { engine_.link().send(request, 0); });
-    family_.markStep();
+    slot_.request(ExchangeTimer::ReadGroup, groupReadRequest(slot_.link().modelCode(), slot_.job().packetNo), kRetryMs);
 }
 
 void ConnectTimeReads::requestChannelBlock()
 {
-    const QByteArray request = channelDataRequest(engine_.link().modelCode(), engine_.job().packetNo);
-    engine_.link().send(request, 0);
-    family_.arm(ChannelTimer, kRetryMs, [this, request] { engine_.link().send(request, 0); });
-    family_.markStep();
+    slot_.request(ExchangeTimer::ReadChannelData, channelDataRequest(slot_.link().modelCode(), slot_.job().packetNo), kRetryMs);
 }
 
 void ConnectTimeReads::requestSceneModule()
 {
-    const QByteArray request = sceneModuleRequest(engine_.link().modelCode(), engine_.job().packetNo);
-    engine_.link().send(request, 0);
-    family_.arm(SceneModuleTimer, kRetryMs, [this, request] { engine_.link().send(request, 0); });
-    family_.markStep();
+    slot_.request(ExchangeTimer::ReadSceneModule, sceneModuleRequest(slot_.link().modelCode(), slot_.job().packetNo), kRetryMs);
 }
 
 void ConnectTimeReads::requestFigurePage()
 {
     const bool motion = awaiting(kMotionNames);
-    const QByteArray request = figureNamesRequest(engine_.link().modelCode(),
+    const QByteArray request = figureNamesRequest(slot_.link().modelCode(),
                                                   motion ? FigureTable::Motion : FigureTable::Colour,
-                                                  engine_.job().packetNo);
-    engine_.link().send(request, 0);
-    family_.arm(motion ? MotionFigureTimer : ColourFigureTimer, kRetryMs,
-                [this, request] { engine_.link().send(request, 0); });
-    family_.markStep();
+                                                  slot_.job().packetNo);
+    slot_.request(motion ? ExchangeTimer::ReadMotionFigureNames : ExchangeTimer::ReadColourFigureNames, request, kRetryMs);
 }
 
 bool ConnectTimeReads::cancelledFinish()
 {
-    if (!engine_.progress().isCancelled())
+    if (!slot_.progress().isCancelled())
         return false;
-    engine_.finishJob(TransferEngine::Outcome::Cancelled);
+    slot_.finish(ExchangeSlot::Outcome::Cancelled);
     return true;
 }
 
-void ConnectTimeReads::onDeadline()
-{
-    engine_.finishJob(TransferEngine::Outcome::Failed);
-}
-
 // The awaited record arrived: the bar moves and the next record (or table) is asked for.
-void ConnectTimeReads::advanceRecord(int timerNo)
+void ConnectTimeReads::advanceRecord(ExchangeTimer timer)
 {
-    TransferJob& job = engine_.model().job;
-    family_.stop(timerNo);
-    ProgressState& progress = engine_.progress();
+    TransferJob& job = slot_.job();
+    slot_.stop(timer);
+    ProgressState& progress = slot_.progress();
     progress.setRange(job.packetCount);
     progress.setPosition(job.packetNo);
     ++job.packetNo;
@@ -193,8 +170,8 @@ void ConnectTimeReads::libraryNamePage(const QByteArray& frame)
     const std::optional<LibraryNamePage> page = decodeLibraryNamePage(frame);
     if (!page)
         return;
-    engine_.model().storeLibraryNamePage(*page);
-    const TransferJob& job = engine_.job();
+    slot_.model().storeLibraryNamePage(*page);
+    const TransferJob& job = slot_.job();
     if (!awaiting(kLibraryNames) || (job.chain != read_chain::Full && job.chain != read_chain::LibraryNamesOnly))
         return;
     if (cancelledFinish())
@@ -209,12 +186,12 @@ void ConnectTimeReads::libraryNamePage(const QByteArray& frame)
         if (!libraryPagesSeen_.count(k))
             return;
     }
-    family_.stop(LibraryTimer);
+    slot_.stop(ExchangeTimer::ReadLibraryNames);
     if (job.chain == read_chain::Full) {
         startStep(kLamps, CDataModel::kLamps);
         requestLamp();
     } else {
-        engine_.finishJob();
+        slot_.finish(ExchangeSlot::Outcome::Completed);
     }
 }
 
@@ -223,23 +200,23 @@ void ConnectTimeReads::lampAnswer(const QByteArray& frame)
     if (!intact(frame, lamp_frame::kLength))
         return;
     const std::optional<LampAnswer> answer = decodeLampAnswer(frame);
-    if (!answer || !engine_.model().storeLamp(*answer))
+    if (!answer || !slot_.model().storeLamp(*answer))
         return;
-    const TransferJob& job = engine_.job();
+    const TransferJob& job = slot_.job();
     if (!awaiting(kLamps) || (job.chain != read_chain::Full && job.chain != read_chain::LampsOnly))
         return;
     if (cancelledFinish())
         return;
     if (answer->lampNo != job.packetNo)
         return;
-    advanceRecord(LampTimer);
+    advanceRecord(ExchangeTimer::ReadLamp);
     if (job.packetNo <= CDataModel::kLamps) {
         requestLamp();
     } else if (job.chain == read_chain::Full) {
         startStep(kLampGroups, CDataModel::kGroups);
         requestGroup();
     } else {
-        engine_.finishJob();
+        slot_.finish(ExchangeSlot::Outcome::Completed);
     }
 }
 
@@ -248,23 +225,23 @@ void ConnectTimeReads::groupAnswer(const QByteArray& frame)
     if (!intact(frame, group_frame::kLength))
         return;
     const std::optional<GroupAnswer> answer = decodeGroupAnswer(frame);
-    if (!answer || !engine_.model().storeGroup(*answer))
+    if (!answer || !slot_.model().storeGroup(*answer))
         return;
-    const TransferJob& job = engine_.job();
+    const TransferJob& job = slot_.job();
     if (!awaiting(kLampGroups) || (job.chain != read_chain::Full && job.chain != read_chain::LampGroupsOnly))
         return;
     if (cancelledFinish())
         return;
     if (answer->groupNo != job.packetNo)
         return;
-    advanceRecord(GroupTimer);
+    advanceRecord(ExchangeTimer::ReadGroup);
     if (job.packetNo <= CDataModel::kGroups) {
         requestGroup();
     } else if (job.chain == read_chain::Full) {
         startStep(kChannelData, CDataModel::kChannelBlocks);
         requestChannelBlock();
     } else {
-        engine_.finishJob();
+        slot_.finish(ExchangeSlot::Outcome::Completed);
     }
 }
 
@@ -273,16 +250,16 @@ void ConnectTimeReads::channelDataAnswer(const QByteArray& frame)
     if (!intact(frame, channel_data_reply::kLength))
         return;
     const std::optional<ChannelDataAnswer> answer = decodeChannelDataAnswer(frame);
-    if (!answer || !engine_.model().storeChannelBlock(*answer))
+    if (!answer || !slot_.model().storeChannelBlock(*answer))
         return;
-    const TransferJob& job = engine_.job();
+    const TransferJob& job = slot_.job();
     if (!awaiting(kChannelData) || job.chain != read_chain::Full)
         return;
     if (cancelledFinish())
         return;
     if (answer->blockNo != job.packetNo)
         return;
-    advanceRecord(ChannelTimer);
+    advanceRecord(ExchangeTimer::ReadChannelData);
     if (job.packetNo <= CDataModel::kChannelBlocks) {
         requestChannelBlock();
     } else {
@@ -296,21 +273,21 @@ void ConnectTimeReads::sceneModuleAnswer(const QByteArray& frame)
     if (!intact(frame, scene_module_reply::kLength))
         return;
     const std::optional<SceneModuleAnswer> answer = decodeSceneModuleAnswer(frame);
-    if (!answer || !awaiting(kSceneModules) || engine_.job().chain != read_chain::Full)
+    if (!answer || !awaiting(kSceneModules) || slot_.job().chain != read_chain::Full)
         return;
     if (cancelledFinish())
         return;
-    if (!engine_.model().storeSceneModule(*answer))
+    if (!slot_.model().storeSceneModule(*answer))
         return;
-    const TransferJob& job = engine_.job();
+    const TransferJob& job = slot_.job();
     if (answer->recordNo != job.packetNo)
         return;
-    advanceRecord(SceneModuleTimer);
+    advanceRecord(ExchangeTimer::ReadSceneModule);
     if (job.packetNo <= CDataModel::kGroups) {
         requestSceneModule();
     } else {
         startStep(kMotionNames, figure_name_page::kPages);
-        engine_.progress().setRange(figure_name_page::kPages);
+        slot_.progress().setRange(figure_name_page::kPages);
         requestFigurePage();
     }
 }
@@ -318,24 +295,24 @@ void ConnectTimeReads::sceneModuleAnswer(const QByteArray& frame)
 void ConnectTimeReads::figureNamePage(const QByteArray& packet)
 {
     const bool motion = awaiting(kMotionNames);
-    if ((!motion && !awaiting(kColourNames)) || engine_.job().chain != read_chain::Full)
+    if ((!motion && !awaiting(kColourNames)) || slot_.job().chain != read_chain::Full)
         return;
     const std::optional<FigureNamePage> page = decodeFigureNamePage(packet);
     if (!page)
         return;
     if (cancelledFinish())
         return;
-    const TransferJob& job = engine_.job();
+    const TransferJob& job = slot_.job();
     if (page->pageNo != job.packetNo)
         return;
-    engine_.model().storeFigureNamePage(motion ? FigureTable::Motion : FigureTable::Colour, *page);
-    advanceRecord(motion ? MotionFigureTimer : ColourFigureTimer);
+    slot_.model().storeFigureNamePage(motion ? FigureTable::Motion : FigureTable::Colour, *page);
+    advanceRecord(motion ? ExchangeTimer::ReadMotionFigureNames : ExchangeTimer::ReadColourFigureNames);
     if (job.packetNo <= figure_name_page::kPages) {
         requestFigurePage();
     } else if (motion) {
         startStep(kColourNames, figure_name_page::kPages);
         requestFigurePage();
     } else {
-        engine_.finishJob();
+        slot_.finish(ExchangeSlot::Outcome::Completed);
     }
 }

@@ -1,5 +1,5 @@
 #pragma once
-#include "vantor/transfer/retry_family.h"
+#include "vantor/transfer/exchange_slot.h"
 #include "vantor/transfer/table_records.h"
 
 #include <QByteArray>
@@ -7,16 +7,14 @@
 
 #include <set>
 
-class TransferEngine;
-
 // Reads the controller's tables into CDataModel one record at a time, behind the progress
 // dialog: library names, lamps, groups, channel data, scene modules, motion and colour figure
 // names (the full chain after connecting), or one table for the lamp and group pages.
 // Every answer that arrives is stored; only the awaited one moves the read on.
-class ConnectTimeReads : public QObject {
+class ConnectTimeReads : public QObject, public ExchangeSlot::Exchange {
     Q_OBJECT
 public:
-    explicit ConnectTimeReads(TransferEngine& engine, QObject* parent = nullptr);
+    explicit ConnectTimeReads(ExchangeSlot& slot, QObject* parent = nullptr);
 
     // Each returns true when the progress dialog was not up yet: the progress state has been
     // begun and the caller shows the dialog (CDlgProgress::runModal). Otherwise the dialog that
@@ -38,6 +36,10 @@ public:
     // Whether the step that reads `kind` is the one running now.
     bool awaiting(int kind) const;
 
+    // ExchangeSlot::Exchange
+    bool close(ExchangeSlot::Outcome outcome) override;
+    void deadlinePassed() override;
+
 private:
     bool begin(int chain, int operation);
     void requestLibraryNames();
@@ -46,13 +48,11 @@ private:
     void requestChannelBlock();
     void requestSceneModule();
     void requestFigurePage();
-    void advanceRecord(int operation);
+    void advanceRecord(ExchangeTimer timer);
     void startStep(int kind, int count);
     bool cancelledFinish();
-    void onDeadline();
 
-    TransferEngine& engine_;
-    RetryFamily family_;
+    ExchangeSlot& slot_;
     std::set<int> libraryPagesSeen_;
     int libraryTotal_ = -1;
 };

@@ -9,8 +9,6 @@
 #include <QDir>
 
 namespace {
-constexpr int kHeaderTimer = 51;
-constexpr int kPacketTimer = 52;
 constexpr int kRetryMs = 200;
 }  // namespace
 
@@ -24,9 +22,7 @@ void TransferEngine::startBackupAfterRate()
 void TransferEngine::requestHeader()
 {
     const QByteArray request = fileHeaderRequest(modelCode_, job_.fileNo, job_.fileIndex);
-    link_.send(request, 0);
-    fileBackup_.arm(kHeaderTimer, kRetryMs, [this, request] { link_.send(request, 0); });
-    fileBackup_.markStep();
+    slot_.request(ExchangeTimer::FileBackupHeader, request, kRetryMs);
 }
 
 void TransferEngine::onHeaderReply(int fileNo, int fileIndex, int size)
@@ -37,7 +33,7 @@ void TransferEngine::onHeaderReply(int fileNo, int fileIndex, int size)
     }
     if (fileNo != job_.fileNo || fileIndex != job_.fileIndex)
         return;
-    fileBackup_.stop(kHeaderTimer);
+    slot_.stop(ExchangeTimer::FileBackupHeader);
     if (job_.doneIndexes[fileIndex])
         return;
     job_.doneIndexes[fileIndex] = true;
@@ -61,9 +57,7 @@ void TransferEngine::onHeaderReply(int fileNo, int fileIndex, int size)
 void TransferEngine::requestPacket()
 {
     const QByteArray request = filePacketRequest(modelCode_, job_.fileNo, job_.fileIndex, job_.packetNo);
-    link_.send(request, 0);
-    fileBackup_.arm(kPacketTimer, kRetryMs, [this, request] { link_.send(request, 0); });
-    fileBackup_.markStep();
+    slot_.request(ExchangeTimer::FileBackupPacket, request, kRetryMs);
     progress_.setPosition(job_.packetNo);
 }
 
@@ -83,7 +77,7 @@ void TransferEngine::fileDataPacket(const QByteArray& packet)
         || int(readField(packet, data_packet::packetNo)) != (job_.packetNo & 0xFFFF)
         || job_.packetNo > job_.packetCount)
         return;
-    fileBackup_.stop(kPacketTimer);
+    slot_.stop(ExchangeTimer::FileBackupPacket);
     progress_.setPosition(job_.packetNo);
     const bool last = job_.packetNo == job_.packetCount;
     const int bytes = last ? job_.lastPacketBytes : data_packet::kPayloadBytes;

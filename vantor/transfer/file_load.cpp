@@ -9,8 +9,6 @@
 #include <QFileInfo>
 
 namespace {
-constexpr int kPacketTimer = 54;
-constexpr int kAnnouncementTimer = 55;
 constexpr int kRetryMs = 200;
 }  // namespace
 
@@ -102,9 +100,7 @@ void TransferEngine::showLoadText()
 void TransferEngine::announce()
 {
     const QByteArray frame = fileAnnouncement(modelCode_, job_.fileNo, job_.fileIndex, job_.fileSize);
-    link_.send(frame, 0);
-    fileLoad_.arm(kAnnouncementTimer, kRetryMs, [this, frame] { link_.send(frame, 0); });
-    fileLoad_.markStep();
+    slot_.request(ExchangeTimer::FileLoadAnnouncement, frame, kRetryMs);
 }
 
 void TransferEngine::onAnnouncementReply(int fileNo, int fileIndex)
@@ -115,7 +111,7 @@ void TransferEngine::onAnnouncementReply(int fileNo, int fileIndex)
     }
     if (fileNo != job_.fileNo || fileIndex != (job_.fileIndex & 0xFF))
         return;
-    fileLoad_.stop(kAnnouncementTimer);
+    slot_.stop(ExchangeTimer::FileLoadAnnouncement);
     if (job_.doneIndexes[job_.fileIndex])
         return;
     job_.doneIndexes[job_.fileIndex] = true;
@@ -137,9 +133,7 @@ void TransferEngine::sendFilePacket()
         return;
     }
     transmitPacket_ = ::fileDataPacket(modelCode_, job_.fileNo, job_.fileIndex, job_.packetNo, payload);
-    link_.send(transmitPacket_, 0);
-    fileLoad_.arm(kPacketTimer, kRetryMs, [this] { link_.send(transmitPacket_, 0); });
-    fileLoad_.markStep();
+    slot_.request(ExchangeTimer::FileLoadPacket, transmitPacket_, kRetryMs);
     progress_.setPosition(job_.packetNo);
 }
 
@@ -150,9 +144,9 @@ void TransferEngine::onPacketAcknowledged(int fileNo, int fileIndex, int packetN
         return;
     }
     if (fileNo != job_.fileNo || fileIndex != (job_.fileIndex & 0xFF) || packetNo != job_.packetNo
-        || !fileLoad_.isArmed(kPacketTimer))
+        || !slot_.armed(ExchangeTimer::FileLoadPacket))
         return;
-    fileLoad_.stop(kPacketTimer);
+    slot_.stop(ExchangeTimer::FileLoadPacket);
     ++job_.packetNo;
     if (job_.packetNo <= job_.packetCount)
         sendFilePacket();

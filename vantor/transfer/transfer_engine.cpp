@@ -12,21 +12,6 @@
 
 namespace {
 
-// Timer numbers of each family.
-enum Timer {
-    ConfigBackupRate = 4,
-    ConfigBackupPartHeader = 5,
-    ConfigBackupPacket = 6,
-    ConfigLoadRate = 7,
-    ConfigLoadPacket = 8,
-    FileBackupRate = 50,
-    FileBackupHeader = 51,
-    FileBackupPacket = 52,
-    FileLoadRate = 53,
-    FileLoadPacket = 54,
-    FileLoadAnnouncement = 55,
-};
-
 constexpr int kSlowRetryMs = 3000;
 constexpr int kFastRetryMs = 200;
 constexpr int kConfigPaceMs = 100;
@@ -42,28 +27,14 @@ bool checksumHolds(const QByteArray& bytes, int checksumAt)
 
 }  // namespace
 
-TransferEngine::TransferEngine(TransferLink& link, Scheduler& scheduler, CDataModel& model, ProgressState& progress,
-                               QObject* parent)
+TransferEngine::TransferEngine(ExchangeSlot& slot, QObject* parent)
     : QObject(parent),
-      link_(link),
-      scheduler_(scheduler),
-      model_(model),
-      progress_(progress),
-      job_(model.job),
-      configBackup_(scheduler, {[this] { return cancelledNow(); }, [this] { finishJob(Outcome::Cancelled); },
-                                [this] { onDeadline(); }}),
-      configLoad_(scheduler, {[this] { return cancelledNow(); }, [this] { finishJob(Outcome::Cancelled); },
-                              [this] { onDeadline(); }}),
-      fileBackup_(scheduler, {[this] { return cancelledNow(); }, [this] { finishJob(Outcome::Cancelled); },
-                              [this] { onDeadline(); }}),
-      fileLoad_(scheduler, {[this] { return cancelledNow(); }, [this] { finishJob(Outcome::Cancelled); },
-                            [this] { onDeadline(); }})
+      slot_(slot),
+      link_(slot.link()),
+      model_(slot.model()),
+      progress_(slot.progress()),
+      job_(slot.job())
 {
-    // Breaking off stops at once rather than at the next answer or tick.
-    connect(&progress_, &ProgressState::cancelled, this, [this] {
-        if (!job_.idle())
-            finishJob(Outcome::Cancelled);
-    });
 }
 
 TransferEngine::~TransferEngine()
@@ -81,27 +52,15 @@ bool TransferEngine::cancelledNow()
 
 void TransferEngine::abandonCurrent()
 {
-    configBackup_.stopAll();
-    configLoad_.stopAll();
-    fileBackup_.stopAll();
-    fileLoad_.stopAll();
-    for (auto& stop : timerOwners_)
-        stop();
-    discardOutput();
-    input_.reset();
-    transmitPacket_.clear();
-    job_.reset();
+    slot_.take(*this);
     job_.doneIndexes.clear();
     job_.libraryNames.clear();
 }
 
-void TransferEngine::beginTransfer(RetryFamily& family, int rateTimer, int rateIntervalMs)
+void TransferEngine::beginTransfer(ExchangeTimer rateTimer, int rateIntervalMs)
 {
     modelCode_ = link_.modelCode();
-    link_.requestRateSwitch(TransferLink::RatePurpose::TransferWaiting);
-    family.arm(rateTimer, rateIntervalMs,
-               [this] { link_.requestRateSwitch(TransferLink::RatePurpose::TransferWaiting); });
-    family.markStep();
+    slot_.request(rateTimer, rateIntervalMs, [this] { link_.requestRateSwitch(RateSwitchPurpose::TransferWaiting); });
     awaitingRate_ = true;
     progress_.setOperation(operationCode(job_.kind));
     progress_.begin();
@@ -152,7 +111,7 @@ TransferEngine::StartOutcome TransferEngine::StartKindBackup(TransferKind kind, 
     job_.wholeKind = 1;
     job_.packageMode = mode_ == FileMode::Package;
     job_.fileIndex = 1;
-    beginTransfer(fileBackup_, FileBackupRate, kSlowRetryMs);
+    beginTransfer(ExchangeTimer::FileBackupRate, kSlowRetryMs);
     return {Start::Started, {}};
 }
 
@@ -181,7 +140,7 @@ TransferEngine::StartOutcome TransferEngine::StartKindLoad(TransferKind kind, in
     job_.wholeKind = 1;
     job_.packageMode = mode_ == FileMode::Package;
     job_.fileIndex = 1;
-    beginTransfer(fileLoad_, FileLoadRate, kFastRetryMs);
+    beginTransfer(ExchangeTimer::FileLoadRate, kFastRetryMs);
     return {Start::Started, {}};
 }
 
@@ -209,7 +168,7 @@ TransferEngine::StartOutcome TransferEngine::StartSingleBackup(TransferKind kind
         return {Start::FileNotOpened, {}};
     }
     setUpSingleFileJob(kind, mode);
-    beginTransfer(fileBackup_, FileBackupRate, kSlowRetryMs);
+    beginTransfer(ExchangeTimer::FileBackupRate, kSlowRetryMs);
     return {Start::Started, {}};
 }
 
@@ -226,7 +185,7 @@ TransferEngine::StartOutcome TransferEngine::StartSingleLoad(TransferKind kind, 
         return {Start::FileNotOpened, {}};
     }
     setUpSingleFileJob(kind, mode);
-    beginTransfer(fileLoad_, FileLoadRate, kFastRetryMs);
+    beginTransfer(ExchangeTimer::FileLoadRate, kFastRetryMs);
     return {Start::Started, {}};
 }
 
@@ -251,7 +210,7 @@ TransferEngine::StartOutcome TransferEngine::StartLibrarySlotLoad(int slot, cons
     job_.packageMode = false;
     job_.wholeKind = 1;
     job_.libraryNames = {{slot, libraryName}};
-    beginTransfer(fileLoad_, FileLoadRate, kFastRetryMs);
+    beginTransfer(ExchangeTimer::FileLoadRate, kFastRetryMs);
     return {Start::Started, {}};
 }
 
@@ -265,7 +224,7 @@ TransferEngine::StartOutcome TransferEngine::StartConfigBackup(const QString& pa
     }
     mode_ = FileMode::Package;
     job_.kind = TransferKind::ConfigBackup;
-    beginTransfer(configBackup_, ConfigBackupRate, kSlowRetryMs);
+    beginTransfer(ExchangeTimer::ConfigBackupRate, kSlowRetryMs);
     return {Start::Started, {}};
 }
 
@@ -284,7 +243,7 @@ TransferEngine::StartOutcome TransferEngine::StartConfigLoad(const QString& path
     configParts_ = parts;
     configPartPosition_ = 0;
     job_.kind = TransferKind::ConfigLoad;
-    beginTransfer(configLoad_, ConfigLoadRate, kSlowRetryMs);
+    beginTransfer(ExchangeTimer::ConfigLoadRate, kSlowRetryMs);
     return {Start::Started, {}};
 }
 
@@ -293,13 +252,13 @@ TransferEngine::StartOutcome TransferEngine::StartConfigLoad(const QString& path
 
 void TransferEngine::rateAcknowledged()
 {
-    configBackup_.stop(ConfigBackupRate);
-    configLoad_.stop(ConfigLoadRate);
-    fileBackup_.stop(FileBackupRate);
-    fileLoad_.stop(FileLoadRate);
+    slot_.stop(ExchangeTimer::ConfigBackupRate);
+    slot_.stop(ExchangeTimer::ConfigLoadRate);
+    slot_.stop(ExchangeTimer::FileBackupRate);
+    slot_.stop(ExchangeTimer::FileLoadRate);
     // A second answer (or one left over from the end of the last transfer) must not restart
     // a transfer that is already under way.
-    if (job_.idle() || !awaitingRate_)
+    if (!runsJob() || !awaitingRate_)
         return;
     awaitingRate_ = false;
     if (cancelledNow()) {
@@ -307,7 +266,7 @@ void TransferEngine::rateAcknowledged()
         return;
     }
     if (job_.kind == TransferKind::ConfigLoad) {
-        configLoad_.stop(ConfigLoadPacket);
+        slot_.stop(ExchangeTimer::ConfigLoadPacket);
         if (!input_ || !config_package::validate(*input_)) {
             progress_.setFileFormatError();
             finishJob(Outcome::FileFormat);
@@ -348,14 +307,8 @@ void TransferEngine::discardOutput()
     output_.reset();
 }
 
-void TransferEngine::finishJob(Outcome outcome)
+bool TransferEngine::close(Outcome outcome)
 {
-    configBackup_.stopAll();
-    configLoad_.stopAll();
-    fileBackup_.stopAll();
-    fileLoad_.stopAll();
-    for (auto& stop : timerOwners_)
-        stop();
     bool success = false;
     if (outcome == Outcome::Completed)
         success = commitOutput();
@@ -363,25 +316,19 @@ void TransferEngine::finishJob(Outcome outcome)
         discardOutput();
     input_.reset();
     transmitPacket_.clear();
-    job_.reset();
-    // After the user broke off, the dialog is gone and wants no result.
-    if (outcome != Outcome::Cancelled)
-        progress_.reportResult(success);
+    awaitingRate_ = false;
+    return success;
 }
 
 void TransferEngine::endWithRateSwitch(Outcome outcome)
 {
-    link_.requestRateSwitch(TransferLink::RatePurpose::Nothing);
+    link_.requestRateSwitch(RateSwitchPurpose::Nothing);
     finishJob(outcome);
 }
 
-void TransferEngine::onDeadline()
+void TransferEngine::deadlinePassed()
 {
-    configBackup_.stopAll();
-    configLoad_.stopAll();
-    fileBackup_.stopAll();
-    fileLoad_.stopAll();
-    link_.requestRateSwitch(TransferLink::RatePurpose::Nothing);
+    link_.requestRateSwitch(RateSwitchPurpose::Nothing);
     // A late answer must not wake a transfer that has already been given up.
     finishJob(Outcome::Failed);
 }
@@ -391,7 +338,7 @@ void TransferEngine::onDeadline()
 
 void TransferEngine::fileTransferReply(const QByteArray& frame)
 {
-    if (job_.idle() || !checksumHolds(frame, file_frame::kLength - 1))
+    if (!runsJob() || !checksumHolds(frame, file_frame::kLength - 1))
         return;
     const std::optional<FileReply> reply = decodeFileReply(frame);
     if (!reply)

@@ -2,8 +2,7 @@
 #include "common/scheduler.h"
 #include "vantor/transfer/data_model.h"
 #include "vantor/transfer/progress_state.h"
-#include "vantor/transfer/retry_family.h"
-#include "vantor/transfer/transfer_link.h"
+#include "vantor/transfer/exchange_slot.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -24,7 +23,7 @@
 // Backups write through QSaveFile: a file appears (or replaces the old one) only when it arrived
 // complete; a failed or cancelled backup leaves the old file as it was. Loads check a package or
 // configuration package in full before the first byte goes out.
-class TransferEngine : public QObject {
+class TransferEngine : public QObject, public ExchangeSlot::Exchange {
     Q_OBJECT
 public:
     enum class Start {
@@ -40,8 +39,7 @@ public:
         bool started() const { return result == Start::Started; }
     };
 
-    TransferEngine(TransferLink& link, Scheduler& scheduler, CDataModel& model, ProgressState& progress,
-                   QObject* parent = nullptr);
+    explicit TransferEngine(ExchangeSlot& slot, QObject* parent = nullptr);
     ~TransferEngine() override;
 
     // Folder that holds the per-kind folders ("场景效果灯", "标准灯具库文件", ...).
@@ -73,18 +71,16 @@ public:
     void configPacket(const QByteArray& packet);
     void configPacketAcknowledged(const QByteArray& frame);
 
-    enum class Outcome { Completed, FileFormat, Failed, Cancelled };
+    using Outcome = ExchangeSlot::Outcome;
     // The finishing step: every transfer timer stopped, the PC file closed (kept only when
     // complete), the result reported, the job idle.
-    void finishJob(Outcome outcome = Outcome::Completed);
-    // Other exchanges that share the job (connect-time reads) stop their timers here too.
-    void addTimerOwner(std::function<void()> stopTimers) { timerOwners_.push_back(std::move(stopTimers)); }
+    void finishJob(Outcome outcome = Outcome::Completed) { slot_.finish(outcome); }
 
-    const TransferJob& job() const { return model_.job; }
-    CDataModel& model() { return model_; }
-    ProgressState& progress() { return progress_; }
-    Scheduler& scheduler() { return scheduler_; }
-    TransferLink& link() { return link_; }
+    const TransferJob& job() const { return slot_.job(); }
+
+    // ExchangeSlot::Exchange
+    bool close(Outcome outcome) override;
+    void deadlinePassed() override;
 
 private:
     enum class FileMode { Package, Folder, Single };
@@ -93,7 +89,7 @@ private:
     void abandonCurrent();
     // One mode of a scene or sound effect file, in a PC file the caller chose.
     void setUpSingleFileJob(TransferKind kind, int mode);
-    void beginTransfer(RetryFamily& family, int rateTimer, int rateIntervalMs);
+    void beginTransfer(ExchangeTimer rateTimer, int rateIntervalMs);
     StartOutcome ensureFolder(const QString& folder);
     std::vector<TransferKind> kindChain(TransferKind first) const;
 
@@ -125,13 +121,14 @@ private:
     bool sendNextConfigPacketFrom(size_t partPosition);
     void sendConfigPacket(const QByteArray& stored);
 
-    void onDeadline();
     bool cancelledNow();
+    // Answers move only a job of the engine's own, never one another exchange holds.
+    bool runsJob() const { return !job_.idle() && slot_.heldBy(*this); }
     bool commitOutput();
     void discardOutput();
 
+    ExchangeSlot& slot_;
     TransferLink& link_;
-    Scheduler& scheduler_;
     CDataModel& model_;
     ProgressState& progress_;
     TransferJob& job_;
@@ -147,10 +144,4 @@ private:
 
     std::vector<int> configParts_;
     size_t configPartPosition_ = 0;
-
-    RetryFamily configBackup_;
-    RetryFamily configLoad_;
-    RetryFamily fileBackup_;
-    RetryFamily fileLoad_;
-    std::vector<std::function<void()>> timerOwners_;
 };

@@ -1,0 +1,47 @@
+#include "fake_page_context.h"
+#include "vantor/app/page_table.h"
+#include "vantor/page/dlg_base.h"
+
+#include <QApplication>
+#include <QByteArray>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// Every page of the program's page table, built as the view builds it, with all its answer
+// routes on one dispatcher. First byte picks the mode and the connected model code; the rest
+// is one burst. A page that trusts a count or index from the controller shows up here.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 1)
+        return 0;
+    static int argc = 1;
+    static char name[] = "page_routes_fuzz";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return new QApplication(argc, argv);
+    }();
+    static FakePageContext* fakes = [] {
+        auto* f = new FakePageContext;
+        f->dispatcher.setLogSink([](const QString&) {});
+        f->status.connectAs(0xB3);
+        return f;
+    }();
+    static std::vector<std::unique_ptr<CDlgBase>> pages = [] {
+        std::vector<std::unique_ptr<CDlgBase>> built;
+        for (const PageEntry& entry : pageTable()) {
+            if (entry.make)
+                built.emplace_back(entry.make(fakes->context, nullptr));
+        }
+        return built;
+    }();
+    (void)app;
+    fakes->dispatcher.setRdmMode((data[0] & 1) != 0);
+    const std::size_t burstSize = size - 1 > 4096 ? 4096 : size - 1;
+    fakes->dispatcher.dispatch(QByteArray(reinterpret_cast<const char*>(data + 1), qsizetype(burstSize)));
+    fakes->sender.sent.clear();
+    return 0;
+}

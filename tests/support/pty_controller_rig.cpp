@@ -1,0 +1,58 @@
+#include "pty_controller_rig.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+
+PtyControllerRig::PtyControllerRig(const roomsim::SimulatorOptions& options)
+    : services(std::make_unique<ControllerServices>(scheduler, LinkSession::Options{})),
+      prompts([](const std::function<bool()>& done, qint64 limitMs) { return waitFor(done, int(limitMs)); },
+              [this] { return services->progress().isRunning(); }),
+      context(std::make_unique<PageContext>(services->pageContext(prompts))),
+      sim_(std::make_unique<roomsim::Simulator>(options))
+{
+    QObject::connect(&services->progress(), &ProgressState::resultReady, &context_,
+                     [this](const QString& text) {
+        results << text;
+        prompts.results << text;
+    });
+}
+
+PtyControllerRig::~PtyControllerRig()
+{
+    // The session says farewell and lets its thread go before the simulator's pty closes.
+    context.reset();
+    services.reset();
+    sim_->stop();
+}
+
+bool PtyControllerRig::startSimulator(QString* error)
+{
+    return sim_->start(error);
+}
+
+void PtyControllerRig::connect(bool connectTimeReads)
+{
+    if (connectTimeReads) {
+        QObject::connect(&services->link(), &LinkSession::connectTimeReadsRequested, &context_,
+                         [this] { services->reads().startFullChain(); });
+    }
+    const QString port = sim_->terminalPath();
+    services->link().connectTo(port, {port});
+}
+
+bool PtyControllerRig::waitFor(const std::function<bool()>& done, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    }
+    return true;
+}
+
+bool PtyControllerRig::waitForResult(int timeoutMs)
+{
+    const qsizetype before = results.size();
+    return waitFor([&] { return results.size() > before; }, timeoutMs);
+}

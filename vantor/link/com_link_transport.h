@@ -1,0 +1,25 @@
+#pragma once
+#include "vantor/link/link_transport.h"
+
+class CComLink;
+class QThread;
+
+// The program's transport: CComLink on a thread of its own.
+class ComLinkTransport : public LinkTransport {
+    Q_OBJECT
+public:
+    explicit ComLinkTransport(QObject* parent = nullptr);
+    ~ComLinkTransport() override;
+
+    void open(const QString& portName, quint32 baudRate) override;
+    void close() override;
+    void setBaudRate(quint32 baudRate) override;
+    void clearInput() override;
+    void send(const QByteArray& frame, int delayAfterMs, const QByteArray& supersedeKey = {}) override;
+    void finish() override;
+
+private:
+    QThread* thread_;
+    CComLink* link_;
+    bool finished_ = false;
+};

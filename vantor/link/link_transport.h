@@ -1,0 +1,29 @@
+#pragma once
+#include "vantor/link/frame_sender.h"
+
+#include <QObject>
+#include <QString>
+
+// The byte pipe under the link session: the serial port on its own thread in the program, an
+// in-process controller in tests. Requests never block; outcomes come back as signals on the
+// session's thread, bursts in the order they arrived.
+class LinkTransport : public QObject, public FrameSender {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    virtual void open(const QString& portName, quint32 baudRate) = 0;
+    // Closing twice, or with no port, does nothing.
+    virtual void close() = 0;
+    // No-op at the current rate or with no port open.
+    virtual void setBaudRate(quint32 baudRate) = 0;
+    virtual void clearInput() = 0;
+    // End of the program: what is queued leaves (paced), then the port closes. Returns when done.
+    virtual void finish() = 0;
+
+signals:
+    void openResult(bool ok, const QString& portName);
+    void burstReceived(const QByteArray& burst);
+    // The port failed under us (device gone); it has been closed.
+    void portLost(const QString& reason);
+};
