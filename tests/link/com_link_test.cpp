@@ -2,7 +2,9 @@
 
 #include "common/simulator_ports.h"
 
+#include <QSet>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -178,25 +180,31 @@ TEST_F(Link, FinishWritesWhatIsQueuedThenCloses)
 
 TEST(PortList, RunningSimulatorsComeAfterTheMachinesPorts)
 {
-    PtyPair pty;
-    const QStringList before = CComLink::enumeratePorts();
-    const QString announced = simulator_ports::announce(pty.slavePath());
-    ASSERT_FALSE(announced.isEmpty());
-    const QStringList after = CComLink::enumeratePorts();
-    simulator_ports::withdraw(announced);
-    ASSERT_EQ(after.size(), before.size() + 1);
-    EXPECT_TRUE(after.contains(announced));
-    // Every machine port is listed before the first simulator port.
-    int firstSimulator = int(after.size());
-    int lastMachine = -1;
-    for (int i = 0; i < after.size(); ++i) {
-        if (after[i].startsWith(simulator_ports::announceFolder()))
-            firstSimulator = std::min(firstSimulator, i);
-        else
-            lastMachine = i;
-    }
-    EXPECT_LT(lastMachine, firstSimulator);
-    EXPECT_FALSE(CComLink::enumeratePorts().contains(announced));
+    // Announcements go to a folder of the test's own, never the user's runtime folder.
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+    PtyPair first;
+    PtyPair second;
+    const QStringList machine = CComLink::enumeratePorts();
+    const QString firstAnnounced = simulator_ports::announce(first.slavePath());
+    const QString secondAnnounced = simulator_ports::announce(second.slavePath());
+    const QStringList listed = CComLink::enumeratePorts();
+    simulator_ports::withdraw(firstAnnounced);
+    const QStringList afterWithdraw = CComLink::enumeratePorts();
+    simulator_ports::withdraw(secondAnnounced);
+    qputenv("XDG_RUNTIME_DIR", oldRuntime);
+
+    ASSERT_FALSE(firstAnnounced.isEmpty());
+    ASSERT_FALSE(secondAnnounced.isEmpty());
+    for (const QString& port : machine)
+        EXPECT_FALSE(port.startsWith(runtime.path())) << port.toStdString();
+    // The machine's ports first, as before, then both simulators.
+    ASSERT_EQ(listed.size(), machine.size() + 2);
+    EXPECT_EQ(listed.mid(0, machine.size()), machine);
+    EXPECT_EQ(QSet<QString>(listed.end() - 2, listed.end()), (QSet<QString>{firstAnnounced, secondAnnounced}));
+    EXPECT_EQ(afterWithdraw, machine + QStringList{secondAnnounced});
 }
 
 TEST(SettlingInterval, PerRate)

@@ -163,9 +163,9 @@ TEST_F(LinkAgainstSimulator, RestartNoticeDisconnectsWithoutFarewell)
     ASSERT_TRUE(QTest::qWaitFor([&] { return restart.count() == 1; }, kWaitMs));
     EXPECT_FALSE(session->isConnected());
     EXPECT_FALSE(session->rdmMode());
-    // Nothing more goes out: the port is closed and no farewell was sent.
-    session->sender().send(system_frames::keepAlivePoll(0xB3), 0);
-    QTest::qWait(300);
+    // No farewell went out: anything sent after the notice would reach the controller before
+    // the next connection's request, which the controller has answered once this returns.
+    ASSERT_TRUE(connectVia(sim.terminalPath(), {sim.terminalPath()}));
     for (const auto& unit : sim.received())
         EXPECT_FALSE(isFarewell(unit, guard));
 }

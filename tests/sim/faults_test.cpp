@@ -1,6 +1,8 @@
 // Faults and reports on demand, seen from the PC's end of the pty.
 #include "sim_fixture.h"
 
+#include <QTest>
+
 using roomsim::FaultPlan;
 using roomsim::FaultRule;
 
@@ -39,7 +41,8 @@ TEST_F(SimOnPty, DroppedRateAcknowledgementStillSwitchesTheController)
     ASSERT_EQ(ask(pc::connectionRequest(), 10).size(), 10);
     line.send(pc::rateSwitch(kModel));
     EXPECT_TRUE(line.readFor(kSilenceMs).isEmpty());
-    EXPECT_EQ(sim->currentBaud(), 57600);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sim->currentBaud() == 57600; }, kTimeoutMs));
+    EXPECT_EQ(sim->answersProduced(), 2) << "the acknowledgement was produced and dropped";
 }
 
 TEST_F(SimOnPty, CorruptedAnswerDiffersInOneByte)

@@ -1,26 +1,27 @@
 #include "vantor/scene/scene_function_settings.h"
 
 #include "vantor/link/command_frame.h"
+#include "vantor/link/field_table.h"
 
 namespace {
 
 struct FieldLayout {
     FunctionField field;
-    int offset;
+    Field at;
     std::uint8_t maxValue;
     bool hasHold;  // the value 172 is offered as "保持" after 0..max
 };
 
-constexpr int kActionOffset = 5;
-constexpr int kSceneOffset = 6;
+constexpr Field kAction{5, 1};
+constexpr Field kScene{6, 1};
 
 // The settings' fields, once.
 constexpr FieldLayout kLayout[] = {
-    {FunctionField::BassMode, 7, 10, true},
-    {FunctionField::EffectMode, 8, 16, true},
-    {FunctionField::ShakeMode, 9, 2, true},
-    {FunctionField::ShakeInterval, 10, 60, false},
-    {FunctionField::ShakeContinuation, 11, 1, false},
+    {FunctionField::BassMode, {7, 1}, 10, true},
+    {FunctionField::EffectMode, {8, 1}, 16, true},
+    {FunctionField::ShakeMode, {9, 1}, 2, true},
+    {FunctionField::ShakeInterval, {10, 1}, 60, false},
+    {FunctionField::ShakeContinuation, {11, 1}, 1, false},
 };
 
 const FieldLayout& layoutOf(FunctionField field)
@@ -32,8 +33,8 @@ CommandFrame baseFrame(std::uint8_t modelCode, std::uint8_t action, int scene)
 {
     CommandFrame frame(SceneFunctionSettings::kFrameSize, SceneFunctionSettings::kCommand, modelCode,
                        SceneFunctionSettings::kSubCommand);
-    frame.set(kActionOffset, action);
-    frame.set(kSceneOffset, std::uint8_t(scene));
+    frame.set(kAction.offset, action);
+    frame.set(kScene.offset, std::uint8_t(scene));
     return frame;
 }
 
@@ -41,13 +42,13 @@ CommandFrame baseFrame(std::uint8_t modelCode, std::uint8_t action, int scene)
 
 std::optional<SceneFunctionSettings> SceneFunctionSettings::fromFrame(const QByteArray& frame)
 {
-    const int needed = layoutOf(FunctionField::ShakeContinuation).offset + 1;
+    const int needed = layoutOf(FunctionField::ShakeContinuation).at.end();
     if (frame.size() < needed)
         return std::nullopt;
     SceneFunctionSettings settings;
-    settings.scene_ = std::uint8_t(frame.at(kSceneOffset));
+    settings.scene_ = std::uint8_t(readField(frame, kScene));
     for (const FieldLayout& layout : kLayout)
-        settings.values_[int(layout.field)] = std::uint8_t(frame.at(layout.offset));
+        settings.values_[int(layout.field)] = std::uint8_t(readField(frame, layout.at));
     return settings;
 }
 
@@ -89,7 +90,7 @@ QByteArray SceneFunctionSettings::writeFrame(std::uint8_t modelCode, int scene) 
 {
     CommandFrame frame = baseFrame(modelCode, 1, scene);
     for (const FieldLayout& layout : kLayout)
-        frame.set(layout.offset, values_[int(layout.field)]);
+        frame.set(layout.at.offset, values_[int(layout.field)]);
     return frame.finish();
 }
 

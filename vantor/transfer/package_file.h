@@ -1,5 +1,5 @@
 #pragma once
-#include "vantor/transfer/field_table.h"
+#include "vantor/link/field_table.h"
 
 #include <QByteArray>
 #include <QIODevice>
