@@ -1,6 +1,6 @@
 #include "bench/e2e/session_rig.h"
 
-include "vantor/link/com_link.h"
+#include "vantor/link/com_link.h"
 #include "vantor/link/com_link_transport.h"
 #include "vantor/link/connection_procedure.h"
 #include "vantor/transfer/transfer_frames.h"

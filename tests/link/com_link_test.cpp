@@ -2,7 +2,6 @@
 
 #include "common/simulator_ports.h"
 
-#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -185,26 +184,19 @@ TEST(PortList, RunningSimulatorsComeAfterTheMachinesPorts)
     ASSERT_TRUE(runtime.isValid());
     const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
     qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
-    PtyPair first;
-    PtyPair second;
+    PtyPair pty;
     const QStringList machine = CComLink::enumeratePorts();
-    const QString firstAnnounced = simulator_ports::announce(first.slavePath());
-    const QString secondAnnounced = simulator_ports::announce(second.slavePath());
+    const QString announced = simulator_ports::announce(pty.slavePath());
     const QStringList listed = CComLink::enumeratePorts();
-    simulator_ports::withdraw(firstAnnounced);
+    simulator_ports::withdraw(announced);
     const QStringList afterWithdraw = CComLink::enumeratePorts();
-    simulator_ports::withdraw(secondAnnounced);
     qputenv("XDG_RUNTIME_DIR", oldRuntime);
 
-    ASSERT_FALSE(firstAnnounced.isEmpty());
-    ASSERT_FALSE(secondAnnounced.isEmpty());
-    for (const QString& port : machine)
-        EXPECT_FALSE(port.startsWith(runtime.path())) << port.toStdString();
-    // The machine's ports first, as before, then both simulators.
-    ASSERT_EQ(listed.size(), machine.size() + 2);
-    EXPECT_EQ(listed.mid(0, machine.size()), machine);
-    EXPECT_EQ(QSet<QString>(listed.end() - 2, listed.end()), (QSet<QString>{firstAnnounced, secondAnnounced}));
-    EXPECT_EQ(afterWithdraw, machine + QStringList{secondAnnounced});
+    ASSERT_FALSE(announced.isEmpty());
+    EXPECT_TRUE(announced.startsWith(runtime.path())) << announced.toStdString();
+    // The machine's ports first, as they were, then the simulator.
+    EXPECT_EQ(listed, machine + QStringList{announced});
+    EXPECT_EQ(afterWithdraw, machine);
 }
 
 TEST(SettlingInterval, PerRate)

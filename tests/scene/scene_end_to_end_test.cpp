@@ -2,6 +2,7 @@
 #include "vantor/scene/dlg_light_scene.h"
 #include "vantor/scene/scene_button.h"
 
+#include "fake_scheduler.h"
 #include "pty_controller_rig.h"
 
 #include <QComboBox>
@@ -32,7 +33,12 @@ protected:
         session = &rig->session();
         QString error;
         ASSERT_TRUE(rig->startSimulator(&error)) << error.toStdString();
-        page.reset(static_cast<CDlgLightScene*>(makeLightScenePage(*rig->context, nullptr)));
+        // The page keeps its own time on a fake clock, so a held key repeats a known number of times.
+        const PageContext& link = *rig->context;
+        pageContext = std::make_unique<PageContext>(PageContext{link.sender, link.dispatcher, pageClock, link.model,
+                                                                link.link, link.exchange, link.transfer, link.reads,
+                                                                link.prompts, link.guard, link.usb});
+        page.reset(static_cast<CDlgLightScene*>(makeLightScenePage(*pageContext, nullptr)));
         page->show();
     }
 
@@ -78,7 +84,9 @@ protected:
         rig.reset();
     }
 
+    FakeScheduler pageClock;
     std::unique_ptr<PtyControllerRig> rig;
+    std::unique_ptr<PageContext> pageContext;
     roomsim::Simulator* sim = nullptr;
     LinkSession* session = nullptr;
     std::unique_ptr<CDlgLightScene> page;

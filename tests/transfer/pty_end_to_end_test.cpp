@@ -120,40 +120,42 @@ TEST_F(PtyEndToEndTest, ConnectTimeReadsFillTheModel)
     EXPECT_EQ(m.colourFigureNames.at(90), QStringLiteral("Fade"));
 }
 
-// The program's own link session carries a whole transfer: it asks for the rate with the
-// transfer waiting, starts the transfer on the answer, and asks again with nothing waiting.
+// The program's own link session carries whole transfers: it asks for the rate with the
+// transfer waiting and starts the transfer on the answer; a backup asks again at its end with
+// nothing waiting, a load ends with its last acknowledged packet.
 TEST_F(PtyEndToEndTest, SingleModeBackupAndLoadRunThroughTheSessionsRateSwitch)
 {
     const auto isRateSwitch = [](const roomsim::ReceivedUnit& unit) {
         return unit.bytes.size() == 20 && std::uint8_t(unit.bytes[2]) == 0x64 && unit.bytes[4] == 0x03
                && std::uint8_t(unit.bytes[6]) == 0xA5;
     };
-    for (const bool load : {false, true}) {
-        sim->clearReceived();
-        const QString path = dir.filePath(QStringLiteral("mode5.scn"));
-        const auto outcome = load ? pc->engine().StartSingleLoad(K::SceneEffectLoad, 5, path)
-                                  : pc->engine().StartSingleBackup(K::SceneEffectBackup, 5, path);
-        ASSERT_TRUE(outcome.started());
-        EXPECT_EQ(pc->session().rateSwitchPurpose(), RateSwitchPurpose::TransferWaiting);
-        ASSERT_TRUE(runToResult());
-        EXPECT_EQ(pc->lastResultText(), QString::fromUtf8(load ? "加载完成" : "备份完成"));
-        EXPECT_EQ(pc->session().rateSwitchPurpose(), RateSwitchPurpose::Nothing);
-        // The closing switch leaves with the result; let it reach the controller.
-        ASSERT_TRUE(PtyControllerRig::waitFor([&] {
-            const auto units = sim->received();
-            return !units.empty() && isRateSwitch(units.back());
-        }, kWaitMs));
+    const QString path = dir.filePath(QStringLiteral("mode5.scn"));
 
-        const std::vector<roomsim::ReceivedUnit> received = sim->received();
-        std::vector<size_t> switches;
-        for (size_t i = 0; i < received.size(); ++i) {
-            if (isRateSwitch(received[i]))
-                switches.push_back(i);
-        }
-        ASSERT_GE(switches.size(), 2u) << "load " << load;
-        // The transfer's own frames lie between the first and the last rate switch.
-        EXPECT_GT(switches.back() - switches.front(), 1u) << "load " << load;
-    }
+    sim->clearReceived();
+    ASSERT_TRUE(pc->engine().StartSingleBackup(K::SceneEffectBackup, 5, path).started());
+    EXPECT_EQ(pc->session().rateSwitchPurpose(), RateSwitchPurpose::TransferWaiting);
+    ASSERT_TRUE(runToResult());
+    EXPECT_EQ(pc->lastResultText(), QString::fromUtf8("备份完成"));
+    EXPECT_EQ(pc->session().rateSwitchPurpose(), RateSwitchPurpose::Nothing);
+    // The closing switch leaves with the result; let it reach the controller.
+    ASSERT_TRUE(PtyControllerRig::waitFor([&] {
+        const auto units = sim->received();
+        return !units.empty() && isRateSwitch(units.back());
+    }, kWaitMs));
+    std::vector<roomsim::ReceivedUnit> received = sim->received();
+    ASSERT_TRUE(isRateSwitch(received.front()));
+    EXPECT_GT(received.size(), 3u) << "header and packet requests between the two switches";
+    EXPECT_EQ(readAll(path), patternBytes(700, 5));
+
+    sim->withController([](roomsim::RoomController& c) { c.state().files[{17, 5}] = "changed"; });
+    sim->clearReceived();
+    ASSERT_TRUE(pc->engine().StartSingleLoad(K::SceneEffectLoad, 5, path).started());
+    EXPECT_EQ(pc->session().rateSwitchPurpose(), RateSwitchPurpose::TransferWaiting);
+    ASSERT_TRUE(runToResult());
+    EXPECT_EQ(pc->lastResultText(), QString::fromUtf8("加载完成"));
+    received = sim->received();
+    ASSERT_FALSE(received.empty());
+    EXPECT_TRUE(isRateSwitch(received.front()));
     EXPECT_EQ(controllerFiles().at({17, 5}), patternBytes(700, 5));
 }
 

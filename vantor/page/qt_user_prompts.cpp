@@ -35,6 +35,11 @@ QtUserPrompts::~QtUserPrompts()
     delete waitDialog_.data();
 }
 
+void QtUserPrompts::setParentWidget(QWidget* parent)
+{
+    parent_ = parent;
+}
+
 QString QtUserPrompts::qtFilter(const QString& filter)
 {
     return filter.section(QLatin1Char('|'), 0, 0);

@@ -15,7 +15,7 @@ public:
     ~QtUserPrompts() override;
 
     // The window the dialogs belong to, once it exists.
-    void setParentWidget(QWidget* parent) { parent_ = parent; }
+    void setParentWidget(QWidget* parent);
 
     QString chooseOpenFile(const QString& filter, const QString& defaultExtension, const QString& folder) override;
     QString chooseSaveFile(const QString& filter, const QString& defaultName) override;
