@@ -20,9 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static int argc = 1;
     static char name[] = "page_routes_fuzz";
     static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
+    static QCoreApplication* app = [] {
+        if (QCoreApplication::instance())
+            return QCoreApplication::instance();
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
+        return static_cast<QCoreApplication*>(new QApplication(argc, argv));
     }();
     static FakePageContext* fakes = [] {
         auto* f = new FakePageContext;
