@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -37,12 +38,14 @@ protected:
         return *sims.back();
     }
 
-    void makeSession(SupervisionTiming supervision = {})
+    void makeSession(SupervisionTiming supervision = {}, bool wholeFrameHandOver = true)
     {
         LinkSession::Options options;
         options.guard = guard;
         options.supervision = supervision;
+        options.wholeFrameHandOver = wholeFrameHandOver;
         session = std::make_unique<LinkSession>(scheduler, options);
+        session->setLogSink([this](const QString& line) { log.append(line); });
     }
 
     // Connects with `selected` chosen among `entries` and waits for the connection.
@@ -88,21 +91,28 @@ protected:
     QtScheduler scheduler;
     std::vector<std::unique_ptr<roomsim::Simulator>> sims;
     std::unique_ptr<LinkSession> session;
+    QStringList log;
 };
 
 TEST_F(LinkAgainstSimulator, ConnectsAtEitherPowerUpRateAndShowsTheModel)
 {
-    for (int powerUp : {9600, 4800}) {
+    // Both burst hand-overs: whole frames at once, and every burst after the line settles.
+    const std::pair<int, bool> runs[] = {{9600, true}, {4800, true}, {9600, false}};
+    for (auto [powerUp, wholeFrames] : runs) {
         roomsim::Simulator& sim = startSimulator(powerUp, 0xB3);
-        makeSession();
+        log.clear();
+        makeSession({}, wholeFrames);
         QSignalSpy model(session.get(), &LinkSession::modelKnown);
         QSignalSpy reads(session.get(), &LinkSession::connectTimeReadsRequested);
         const QString path = sim.terminalPath();
-        ASSERT_TRUE(connectVia(path, {path})) << powerUp;
+        ASSERT_TRUE(connectVia(path, {path})) << powerUp << wholeFrames;
         ASSERT_EQ(model.count(), 1);
         EXPECT_EQ(model.at(0).at(1).toString(), QStringLiteral("RX-31"));
         EXPECT_EQ(session->modelCode(), 0xB3);
         EXPECT_EQ(reads.count(), 1);
+        EXPECT_TRUE(log.contains(wholeFrames ? QStringLiteral("Burst hand-over: whole frames at once")
+                                             : QStringLiteral("Burst hand-over: after the line settles (SettleEveryBurst)")))
+            << log.join(QLatin1Char('|')).toStdString();
         EXPECT_TRUE(QTest::qWaitFor([&] { return sim.currentBaud() == 57600; }, kWaitMs));
 
         // The working rate carries page traffic: a read is answered and routed.
@@ -111,7 +121,7 @@ TEST_F(LinkAgainstSimulator, ConnectsAtEitherPowerUpRateAndShowsTheModel)
         session->dispatcher().addHandler(ReceiveRoute::CentralControlSettings, &page,
                                          [&](const QByteArray& record) { answer = record; });
         session->sender().send(system_frames::centralControlRead(session->modelCode()), system_frames::kShortDelayMs);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !answer.isEmpty(); }, kWaitMs)) << powerUp;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !answer.isEmpty(); }, kWaitMs)) << powerUp << wholeFrames;
         EXPECT_EQ(quint8(answer[2]), 0x64);
         EXPECT_EQ(quint8(answer[4]), 0x02);
         TearDown();

@@ -3,11 +3,9 @@
 #include "vantor/transfer/transfer_routes.h"
 
 
-ControllerServices::ControllerServices(const controller_protocol::GuardValue& guard, QObject* parent)
+ControllerServices::ControllerServices(const LinkSession::Options& options, QObject* parent)
     : QObject(parent), ownedScheduler_(std::make_unique<QtScheduler>()), scheduler_(ownedScheduler_.get())
 {
-    LinkSession::Options options;
-    options.guard = guard;
     build(options, nullptr);
 }
 

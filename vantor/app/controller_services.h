@@ -19,8 +19,9 @@
 class ControllerServices : public QObject {
     Q_OBJECT
 public:
-    // Production: timers from QTimer; `guard` comes from the "GuardValue" setting.
-    explicit ControllerServices(const controller_protocol::GuardValue& guard, QObject* parent = nullptr);
+    // Production: timers from QTimer; `options` come from the settings ("GuardValue",
+    // "SettleEveryBurst").
+    explicit ControllerServices(const LinkSession::Options& options, QObject* parent = nullptr);
     // Tests and benches: their own clock, link options and transport (nullptr: the serial port).
     ControllerServices(Scheduler& scheduler, const LinkSession::Options& options, QObject* parent = nullptr,
                        std::unique_ptr<LinkTransport> transport = nullptr);

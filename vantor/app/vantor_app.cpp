@@ -42,8 +42,10 @@ CVantorApp::~CVantorApp()
 bool CVantorApp::initInstance()
 {
     if (!controller_) {
-        ownedController_ = std::make_unique<ControllerServices>(
-            system_frames::guardFromSetting(settings_->value(QStringLiteral("GuardValue"))));
+        LinkSession::Options options;
+        options.guard = system_frames::guardFromSetting(settings_->value(QStringLiteral("GuardValue")));
+        options.wholeFrameHandOver = !settings_->value(QStringLiteral("SettleEveryBurst"), false).toBool();
+        ownedController_ = std::make_unique<ControllerServices>(options);
         controller_ = ownedController_.get();
     }
     if (!listPorts_) {

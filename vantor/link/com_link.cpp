@@ -1,5 +1,7 @@
 #include "vantor/link/com_link.h"
 
+#include "vantor/link/burst_hand_over.h"
+
 #include "common/simulator_ports.h"
 
 #include <QCoreApplication>
@@ -226,9 +228,23 @@ void CComLink::finish()
 
 void CComLink::onReadyRead()
 {
+    if (endsOnWholeFrames()) {
+        settleTimer_->stop();
+        // No clearing: bytes still in the driver belong to the next frame.
+        emit burstReceived(port_->read(kMaxBurst));
+        return;
+    }
     // Counted from the last byte: looking again on a fixed grid of intervals would add up to one
     // more interval to every answer, which a file transfer pays on each packet.
     settleTimer_->start(settlingIntervalMs(baudRate_));
+}
+
+bool CComLink::endsOnWholeFrames() const
+{
+    // More than one read takes would be cut by the read, not at a frame's end.
+    if (!wholeFrameHandOver_ || port_->bytesAvailable() > kMaxBurst)
+        return false;
+    return burst_hand_over::decide(port_->peek(kMaxBurst), rdmMode_) == burst_hand_over::HandOver::Now;
 }
 
 void CComLink::onSettled()

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
+
 class QSerialPort;
 class QTimer;
 
@@ -18,7 +20,10 @@ class QTimer;
 //     delay plus its time on the line; frames sent with no port open are dropped;
 //   - incoming bytes are collected into bursts: the line must stay quiet for the settling
 //     interval of the rate, then one read of at most 4096 bytes takes the burst and the input
-//     queue is cleared; each burst is delivered by `burstReceived`, in order.
+//     queue is cleared; each burst is delivered by `burstReceived`, in order;
+//   - with whole-frame hand-over (the default), bytes that end exactly on whole frames of known
+//     shape (burst_hand_over.h) are delivered at once, without waiting for the line to settle;
+//     what arrives after them is the next burst.
 class CComLink : public QObject, public FrameSender {
     Q_OBJECT
 public:
@@ -40,6 +45,11 @@ public:
     void setBaudRate(quint32 baudRate);
     void clearInput();
     void send(const QByteArray& frame, int delayAfterMs, const QByteArray& supersedeKey = {}) override;
+    // Off: every burst waits for the line to settle (for a controller that misbehaves otherwise).
+    void setWholeFrameHandOver(bool on) { wholeFrameHandOver_ = on; }
+    bool wholeFrameHandOver() const { return wholeFrameHandOver_; }
+    // The dispatcher's mode, whose frame shapes the hand-over follows.
+    void setRdmMode(bool on) { rdmMode_ = on; }
 
     // Runs what is still queued (honouring the pacing) and closes the port, waiting on the
     // link's thread; for the end of the program. Returns when done.
@@ -65,6 +75,7 @@ private:
     void closeNow();
     void onReadyRead();
     void onSettled();
+    bool endsOnWholeFrames() const;
 
     QSerialPort* port_;
     QTimer* pumpTimer_;
@@ -73,4 +84,6 @@ private:
     QElapsedTimer clock_;
     quint32 baudRate_ = 0;
     bool closing_ = false;
+    std::atomic<bool> wholeFrameHandOver_ = true;
+    std::atomic<bool> rdmMode_ = false;
 };

@@ -25,6 +25,9 @@ void ComLinkTransport::close() { link_->close(); }
 void ComLinkTransport::setBaudRate(quint32 baudRate) { link_->setBaudRate(baudRate); }
 void ComLinkTransport::clearInput() { link_->clearInput(); }
 
+void ComLinkTransport::setWholeFrameHandOver(bool on) { link_->setWholeFrameHandOver(on); }
+void ComLinkTransport::setRdmMode(bool on) { link_->setRdmMode(on); }
+
 void ComLinkTransport::send(const QByteArray& frame, int delayAfterMs, const QByteArray& supersedeKey)
 {
     link_->send(frame, delayAfterMs, supersedeKey);

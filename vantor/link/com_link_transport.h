@@ -17,6 +17,8 @@ public:
     void clearInput() override;
     void send(const QByteArray& frame, int delayAfterMs, const QByteArray& supersedeKey = {}) override;
     void finish() override;
+    void setWholeFrameHandOver(bool on) override;
+    void setRdmMode(bool on) override;
 
 private:
     QThread* thread_;

@@ -37,6 +37,7 @@ LinkSession::LinkSession(Scheduler& scheduler, const Options& options, QObject* 
       transport_(transport ? std::move(transport) : std::make_unique<ComLinkTransport>())
 {
     LinkTransport* link = transport_.get();
+    link->setWholeFrameHandOver(options_.wholeFrameHandOver);
     port_ = std::make_unique<PortAdapter>(*link);
     procedure_ = std::make_unique<ConnectionProcedure>(scheduler, *port_);
     procedure_->setGuard(options_.guard);
@@ -101,6 +102,7 @@ void LinkSession::requestRateSwitch(RateSwitchPurpose purpose)
 
 void LinkSession::setLogSink(std::function<void(const QString&)> sink)
 {
+    log_ = sink;
     dispatcher_.setLogSink(std::move(sink));
 }
 
@@ -159,6 +161,7 @@ void LinkSession::setRdmMode(bool on)
     if (dispatcher_.rdmMode() == on)
         return;
     dispatcher_.setRdmMode(on);
+    transport_->setRdmMode(on);
     emit rdmModeChanged(on);
 }
 
@@ -174,6 +177,10 @@ void LinkSession::connectTo(const QString& selected, const QStringList& entries)
     if (shutDown_)
         return;
     procedure_->addPorts(entries);
+    if (log_) {
+        log_(options_.wholeFrameHandOver ? QStringLiteral("Burst hand-over: whole frames at once")
+                                         : QStringLiteral("Burst hand-over: after the line settles (SettleEveryBurst)"));
+    }
     procedure_->connectTo(selected, entries);
 }
 

@@ -41,6 +41,9 @@ public:
         // The program takes it from the "GuardValue" setting:
         //   options.guard = system_frames::guardFromSetting(QSettings().value("GuardValue"));
         controller_protocol::GuardValue guard = controller_protocol::kDefaultGuardValue;
+        // Off: every burst waits for the line to settle (CComLink). The program takes it from
+        // the "SettleEveryBurst" setting, for a controller that misbehaves with whole frames.
+        bool wholeFrameHandOver = true;
     };
 
     // `scheduler` drives the scan and supervision timers; it must outlive the session. Without a
@@ -55,7 +58,8 @@ public:
     ConnectionProcedure& procedure() { return *procedure_; }
     // The guard of the format, end-of-dimming and farewell commands.
     const controller_protocol::GuardValue& guard() const { return options_.guard; }
-    // The text log; also receives the dispatcher's lines.
+    // The text log; also receives the dispatcher's lines. Each connection logs which burst
+    // hand-over is in use.
     void setLogSink(std::function<void(const QString&)> sink);
 
     // The machine's ports and the running simulators'; new ones enter the port table at 9600.
@@ -108,4 +112,5 @@ private:
     RateSwitchPurpose purpose_ = RateSwitchPurpose::ConnectionSetUp;
     bool refreshAnswered_ = false;
     bool shutDown_ = false;
+    std::function<void(const QString&)> log_;
 };

@@ -20,6 +20,12 @@ public:
     virtual void clearInput() = 0;
     // End of the program: what is queued leaves (paced), then the port closes. Returns when done.
     virtual void finish() = 0;
+    // How bursts are handed over: as soon as they end on whole frames of known shape (on), or
+    // each after the line settles (off). A transport that hands over whole answers anyway
+    // ignores both.
+    virtual void setWholeFrameHandOver(bool /*on*/) {}
+    // The dispatcher's mode, whose frame shapes the hand-over follows.
+    virtual void setRdmMode(bool /*on*/) {}
 
 signals:
     void openResult(bool ok, const QString& portName);

@@ -11,6 +11,7 @@ constexpr int kFilePacket = 527;
 constexpr int kEffectPacket = 526;
 constexpr int kAirConditionerStatus = 9;
 constexpr int kSceneKeyReport = 6;
+constexpr std::uint8_t kReplyStart = 0xFD;
 
 bool startsWith(const BurstBytes& b, std::initializer_list<std::uint8_t> head)
 {
@@ -185,30 +186,47 @@ std::optional<Destination> routeRdmReply(const BurstBytes& f)
     }
 }
 
+namespace {
+
+// A data packet or short report of normal mode: its length and where it goes (none: ignored).
+struct Shape {
+    int length;
+    std::optional<Destination> destination;
+};
+
+std::optional<Shape> fixedShape(const BurstBytes& b)
+{
+    if (startsWith(b, {0xAA, 0xFF, 0x55, 0xAA}))
+        return Shape{kFilePacket, to(ReceiveRoute::ConfigurationPacket, kFilePacket)};
+    if (startsWith(b, {0xAA, 0xF2, 0xF1, 0xAA}))
+        return Shape{kFilePacket, to(ReceiveRoute::FileDataPacket, kFilePacket)};
+    if (startsWith(b, {0xAA, 0xF8, 0xF9, 0xAA})) {
+        const bool timeLine = b.at(6) == 0x61 && b.at(8) == 0x0E;
+        return Shape{kFilePacket,
+                     timeLine ? std::optional(to(ReceiveRoute::EffectTimeLinePacket, kFilePacket)) : std::nullopt};
+    }
+    if (startsWith(b, {0xAA, 0xF6, 0xF7, 0xAA})) {
+        const bool effect = b.at(6) == 0x61;
+        return Shape{kEffectPacket,
+                     effect ? std::optional(to(ReceiveRoute::EffectDataPacket, kEffectPacket)) : std::nullopt};
+    }
+    if (b.at(0) == 0xCA && b.available >= kAirConditionerStatus && b.at(8) == 0xB9)
+        return Shape{kAirConditionerStatus, to(ReceiveRoute::AirConditionerStatus, kAirConditionerStatus)};
+    if (b.at(0) == 0xFC && b.available >= kSceneKeyReport && b.at(4) == 0xB9) {
+        const bool ignored = b.at(1) == 0xBA || b.at(1) == 0xB6;
+        return Shape{kSceneKeyReport,
+                     ignored ? std::nullopt : std::optional(to(ReceiveRoute::SceneKeyReport, kSceneKeyReport))};
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 Cut cut(const BurstBytes& b, bool rdmMode)
 {
     if (!rdmMode) {
-        if (startsWith(b, {0xAA, 0xFF, 0x55, 0xAA}))
-            return packet(b, kFilePacket, to(ReceiveRoute::ConfigurationPacket, kFilePacket));
-        if (startsWith(b, {0xAA, 0xF2, 0xF1, 0xAA}))
-            return packet(b, kFilePacket, to(ReceiveRoute::FileDataPacket, kFilePacket));
-        if (startsWith(b, {0xAA, 0xF8, 0xF9, 0xAA})) {
-            const bool timeLine = b.at(6) == 0x61 && b.at(8) == 0x0E;
-            return packet(b, kFilePacket,
-                          timeLine ? std::optional(to(ReceiveRoute::EffectTimeLinePacket, kFilePacket)) : std::nullopt);
-        }
-        if (startsWith(b, {0xAA, 0xF6, 0xF7, 0xAA})) {
-            const bool effect = b.at(6) == 0x61;
-            return packet(b, kEffectPacket,
-                          effect ? std::optional(to(ReceiveRoute::EffectDataPacket, kEffectPacket)) : std::nullopt);
-        }
-        if (b.at(0) == 0xCA && b.available >= kAirConditionerStatus && b.at(8) == 0xB9)
-            return packet(b, kAirConditionerStatus, to(ReceiveRoute::AirConditionerStatus, kAirConditionerStatus));
-        if (b.at(0) == 0xFC && b.available >= kSceneKeyReport && b.at(4) == 0xB9) {
-            const bool ignored = b.at(1) == 0xBA || b.at(1) == 0xB6;
-            return packet(b, kSceneKeyReport,
-                          ignored ? std::nullopt : std::optional(to(ReceiveRoute::SceneKeyReport, kSceneKeyReport)));
-        }
+        if (const std::optional<Shape> shape = fixedShape(b))
+            return packet(b, shape->length, shape->destination);
     }
 
     Cut c;
@@ -218,11 +236,23 @@ Cut cut(const BurstBytes& b, bool rdmMode)
         return c;
     }
     c.length = std::min(declared, b.available);
-    if (b.at(0) == 0xFD) {
+    if (b.at(0) == kReplyStart) {
         const BurstBytes frame{b.data, c.length};
         c.destination = rdmMode ? routeRdmReply(frame) : routeReply(frame);
     }
     return c;
+}
+
+std::optional<int> knownLength(const BurstBytes& b, bool rdmMode)
+{
+    if (!rdmMode) {
+        if (const std::optional<Shape> shape = fixedShape(b))
+            return shape->length;
+    }
+    const int declared = b.at(1);
+    if (b.at(0) == kReplyStart && declared >= kMinimumCut)
+        return declared;
+    return std::nullopt;
 }
 
 }  // namespace receive_routing

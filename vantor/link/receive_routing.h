@@ -42,4 +42,10 @@ std::optional<Destination> routeRdmReply(const BurstBytes& frame);
 // Smallest burst remainder worth looking at.
 inline constexpr int kMinimumCut = 5;
 
+// The whole length of the frame or packet at the read position when its first bytes tell it:
+// packets and reports by their heads (normal mode only), FD frames by their length byte. None
+// for anything else: other bytes, a length byte of 0 or below `kMinimumCut`, a report whose
+// telling byte has not arrived yet. May be more than `bytes.available`.
+std::optional<int> knownLength(const BurstBytes& bytes, bool rdmMode);
+
 }  // namespace receive_routing
