@@ -27,7 +27,7 @@ int main(int argc, char** argv)
             return 1;
         }
         std::printf("connect-to-ready %lld ms, floor %.0f ms (wire %.0f ms + pauses %.0f ms, %d exchanges): "
-                    "%.2f x floor (goal <= 1.2)\n",
+                    "%.2f x floor (goal <= 1.1)\n",
                     static_cast<long long>(readyMs), floor.totalMs(), floor.wireMs, floor.pausesMs, floor.exchanges,
                     readyMs / floor.totalMs());
     }

@@ -1,6 +1,5 @@
 #include "bench/e2e/session_rig.h"
 
-#include "vantor/link/com_link.h"
 #include "vantor/link/com_link_transport.h"
 #include "vantor/link/connection_procedure.h"
 #include "vantor/transfer/transfer_frames.h"
@@ -37,6 +36,8 @@ public:
     void setBaudRate(quint32 baudRate) override { port_.setBaudRate(baudRate); }
     void clearInput() override { port_.clearInput(); }
     void finish() override { port_.finish(); }
+    void setWholeFrameHandOver(bool on) override { port_.setWholeFrameHandOver(on); }
+    void setRdmMode(bool on) override { port_.setRdmMode(on); }
     void send(const QByteArray& frame, int delayAfterMs, const QByteArray& supersedeKey = {}) override
     {
         {
@@ -179,7 +180,6 @@ SessionRig::Floor SessionRig::floor(bool trace) const
     int baud = 9600;
     // One exchange: a request, then the answers until the next request.
     double answerMs = 0;
-    int answerBaud = baud;
     int pendingDelay = -1;
     double requestMs = 0;
     qint64 requestAt = 0;
@@ -190,15 +190,14 @@ SessionRig::Floor SessionRig::floor(bool trace) const
             return;
         // The pty hands the PC's bytes over at once, so a request's own wire time counts only
         // through the transmit queue, which holds the next frame for it and the frame's pause.
-        const double settle = CComLink::settlingIntervalMs(quint32(answerBaud));
+        // An answer of whole frames is handed over as its last byte arrives: no settling.
         const double held = requestMs + pendingDelay;
-        const double answered = answerMs > 0 ? answerMs + settle : 0;
+        const double answered = answerMs;
         if (held >= answered) {
             f.wireMs += requestMs;
             f.pausesMs += pendingDelay;
         } else {
             f.wireMs += answerMs;
-            f.pausesMs += settle;
         }
         ++f.exchanges;
         if (trace) {
@@ -225,7 +224,6 @@ SessionRig::Floor SessionRig::floor(bool trace) const
         } else if (line.startsWith(QLatin1String("-> "))) {
             answerMs += wireMs(bytesOf(line.mid(3)), baud);
             answeredAt = at;
-            answerBaud = baud;
         } else if (const QRegularExpressionMatch m = rateLine.match(line); m.hasMatch()) {
             baud = m.captured(1).toInt();
         }

@@ -38,7 +38,8 @@ public:
 
     // Shortest time the traffic seen so far could take: per exchange, the longer of the request
     // held on the line (its wire time and its sender's pause) and the answer's wire time at its
-    // rate plus the settling of its burst; plus the pause after opening the port.
+    // rate (whole frames are handed over as their last byte arrives, without settling); plus the
+    // pause after opening the port.
     struct Floor {
         double wireMs = 0;
         double pausesMs = 0;

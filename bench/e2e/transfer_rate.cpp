@@ -1,5 +1,5 @@
 // A 64 KiB file backed up and loaded at 57600 bit/s through the program's own link (link
-// thread, burst settling, paced transmit queue) against the paced simulated controller.
+// thread, burst hand-over, paced transmit queue) against the paced simulated controller.
 // The line limit for file payload is 5471 B/s: each 512-byte packet costs 539 bytes on the wire
 // (12-byte request or acknowledgement plus the 527-byte packet) at 5760 bytes a second.
 //   e2e_transfer_rate [rounds] [--trace]     --trace: every exchange next to its floor
@@ -35,7 +35,7 @@ int main(int argc, char** argv)
         const double backupRate = kFileBytes * 1000.0 / backupMs;
         const double loadRate = kFileBytes * 1000.0 / loadMs;
         std::printf("backup %.0f B/s = %.3f of the line limit, load %.0f B/s = %.3f of the line limit "
-                    "(goal >= 0.85)\n",
+                    "(goals: backup >= 0.97, load >= 0.97)\n",
                     backupRate, backupRate / kLineLimit, loadRate, loadRate / kLineLimit);
     }
     return 0;
