@@ -83,7 +83,10 @@ bool SessionRig::start()
         }
     });
 
-    services_ = std::make_unique<ControllerServices>(scheduler_, LinkSession::Options{}, nullptr,
+    // The old hand-over, to compare on the same machine at the same moment.
+    LinkSession::Options linkOptions;
+    linkOptions.wholeFrameHandOver = !qEnvironmentVariableIsSet("BENCH_SETTLE_EVERY_BURST");
+    services_ = std::make_unique<ControllerServices>(scheduler_, linkOptions, nullptr,
                                                      std::make_unique<RecordingTransport>(trafficMutex_, delays_));
     services_->transfer().setProgramFolder(dir_.path());
     // As the main window does: the reads follow the connection.
