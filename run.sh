@@ -1,12 +1,25 @@
 #!/usr/bin/env bash
 # Builds vantor and roomsim, starts a simulated controller, then starts vantor with the
 # simulator's port in its port list. The simulator stops when vantor exits.
+#   ./run.sh tessary   builds and starts the fixture-library generator instead.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 ./scripts/ensure_packages.sh
 
 jobs=$(nproc 2>/dev/null || echo 2)
+
+if [ "${1:-}" = "tessary" ]; then
+  echo "[run] building tessary"
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build build -j "$jobs" --target tessary
+  if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+    echo "[run] no display found; starting tessary under a virtual X server (xvfb-run)"
+    exec xvfb-run -a ./build/tessary/tessary
+  fi
+  echo "[run] starting tessary"
+  exec ./build/tessary/tessary
+fi
 echo "[run] building"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs" --target vantor roomsim

@@ -1,0 +1,20 @@
+#pragma once
+#include "tessary/app/tessary_prompts.h"
+
+class QWidget;
+
+// The real dialogs: file dialogs for "*.dat" and message boxes with Chinese buttons.
+class QtTessaryPrompts : public TessaryPrompts {
+public:
+    explicit QtTessaryPrompts(QWidget* parent) : parent_(parent) {}
+
+    QString chooseSaveFile() override;
+    QString chooseOpenFile() override;
+    bool askYesNo(const QString& text, const QString& caption) override;
+    Answer askYesNoCancel(const QString& text, const QString& caption) override;
+    void tell(const QString& text, const QString& caption) override;
+    int runModal(QDialog& dialog) override;
+
+private:
+    QWidget* parent_;
+};
