@@ -55,22 +55,22 @@ void pressSpin(QWidget* page, int spinId, int delta)
         click(delta > 0 ? spin->upButton() : spin->downButton());
 }
 
-void addEntry(CDlgChannelDef& page, ScriptedPrompts& prompts, const EntrySpec& spec)
+void addEntry(CDlgChannelDef& page, ScriptedPrompts& prompts, const EntryInput& wanted)
 {
     bool ran = false;
     prompts.onModal = [&](QDialog& dialog) {
         auto& editor = dynamic_cast<CDlgNew&>(dialog);
         ran = true;
-        chooseText(editor.kindList(), fixture_vocabulary::functionKindLabel(spec.kind));
-        EXPECT_EQ(editor.indexShown(), spec.index >= 1);
-        if (spec.index >= 1)
-            choose(editor.indexList(), spec.index - 1);
-        type(editor.nameBox(), spec.name);
-        EXPECT_TRUE(CDlgNew::chooseValue(editor.firstList(), spec.first));
-        EXPECT_TRUE(CDlgNew::chooseValue(editor.lastList(), spec.last));
-        EXPECT_TRUE(CDlgNew::chooseValue(editor.defaultList(), spec.defaultValue));
-        editor.minRateSlider()->setValue(spec.minRate);
-        editor.maxRateSlider()->setValue(spec.maxRate);
+        chooseText(editor.kindList(), fixture_vocabulary::functionKindLabel(wanted.kind));
+        EXPECT_EQ(editor.indexShown(), wanted.index >= 1);
+        if (wanted.index >= 1)
+            choose(editor.indexList(), wanted.index - 1);
+        type(editor.nameBox(), wanted.name);
+        EXPECT_TRUE(CDlgNew::chooseValue(editor.firstList(), wanted.first));
+        EXPECT_TRUE(CDlgNew::chooseValue(editor.lastList(), wanted.last));
+        EXPECT_TRUE(CDlgNew::chooseValue(editor.defaultList(), wanted.defaultValue));
+        editor.minRateSlider()->setValue(wanted.minRate);
+        editor.maxRateSlider()->setValue(wanted.maxRate);
         click(editor.okButton());
         return editor.result();
     };

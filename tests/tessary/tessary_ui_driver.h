@@ -19,7 +19,7 @@ void chooseText(QComboBox* list, const QString& text);
 void type(QWidget* box, const QString& text);  // replaces the text by typing it, then leaves the box
 void pressSpin(QWidget* page, int spinId, int delta);
 
-struct EntrySpec {
+struct EntryInput {
     int kind;
     int index;  // -1: the index list is hidden
     QString name;
@@ -30,6 +30,6 @@ struct EntrySpec {
     int maxRate = 0;
 };
 // Adds an entry through "新建" and the entry editor on the selected channel.
-void addEntry(CDlgChannelDef& page, ScriptedPrompts& prompts, const EntrySpec& entry);
+void addEntry(CDlgChannelDef& page, ScriptedPrompts& prompts, const EntryInput& entry);
 
 }  // namespace ui
