@@ -137,7 +137,7 @@ CDlgNew::CDlgNew(ChannelDefinition& channel, int editEntry, TessaryPrompts& prom
     layout->addLayout(buttons);
 
     connect(kind_, &QComboBox::currentIndexChanged, this, &CDlgNew::kindChanged);
-    connect(first_, &QComboBox::currentIndexChanged, this, [this] { fillLast(listNumber(last_)); });
+    connect(first_, &QComboBox::currentIndexChanged, this, [this] { fillLast(last_->currentIndex() >= 0 ? listNumber(last_) : -1); });
     connect(last_, &QComboBox::currentIndexChanged, this, [this] { fillDefault(-1); });
     connect(ok_, &QPushButton::clicked, this, &CDlgNew::onOk);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -72,7 +72,7 @@ void claim(std::map<QByteArray, int>& claims, const QByteArray& key, int number,
 {
     const auto [it, fresh] = claims.emplace(key, number);
     if (!fresh && it->second != number)
-        out.add(number, -1, QStringLiteral("通道%1：%2与通道%3重复。").arg(number).arg(text).arg(it->second));
+        out.add(number, -1, QStringLiteral("%1与通道%2重复。").arg(text).arg(it->second));
 }
 
 }  // namespace
@@ -91,7 +91,7 @@ QList<FixtureProblem> checkFixture(const FixtureDefinition& fixture)
     for (int number = 1; number <= std::min(fixture.channelCount, channel_rules::kMaxChannels); ++number) {
         const auto it = fixture.channels.find(number);
         if (it == fixture.channels.end() || it->second.type == ChannelType::Unset) {
-            out.add(number, -1, QStringLiteral("通道%1没有设定通道类型。").arg(number));
+            out.add(number, -1, QStringLiteral("没有设定通道类型。"));
             continue;
         }
         const ChannelDefinition& c = it->second;
@@ -101,11 +101,11 @@ QList<FixtureProblem> checkFixture(const FixtureDefinition& fixture)
         if (fv::channelTypeIndexRole(c.type) == fv::IndexRole::ChannelIndex) {
             const QByteArray header = fv::channelHeaderName(c.type, c.index);
             if (header.isEmpty())
-                out.add(number, -1, QStringLiteral("通道%1（%2）没有有效的通道功能系数。").arg(number).arg(label));
+                out.add(number, -1, QStringLiteral("%1没有有效的通道功能系数。").arg(label));
             else
                 claim(claims, header, number, QStringLiteral("%1 系数%2").arg(label).arg(c.index), out);
             if (unstorable(c.name, TextPlace::SectionName))
-                out.add(number, -1, QStringLiteral("通道%1的自定义名称含有文件无法保存的字符。").arg(number), true);
+                out.add(number, -1, QStringLiteral("自定义名称含有文件无法保存的字符。"), true);
         }
         QList<QByteArray> groupsHere;
         for (const FunctionEntry& e : c.functions) {

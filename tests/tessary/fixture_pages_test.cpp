@@ -297,6 +297,9 @@ TEST(EntryEditor, RefusesOkUntilLastAndDefaultAreChosen)
     p.channels().selectChannel(1);
     p.prompts.onModal = [&](QDialog& d) {
         auto& e = dynamic_cast<CDlgNew&>(d);
+        CDlgNew::chooseValue(e.firstList(), 3);
+        CDlgNew::chooseValue(e.firstList(), 0);  // no last value was chosen, so none appears
+        EXPECT_EQ(e.lastList()->currentIndex(), -1);
         ui::click(e.okButton());
         EXPECT_EQ(e.result(), int(QDialog::Rejected));
         EXPECT_EQ(p.prompts.told.value(0), QStringLiteral("请选择最后一个DMX水平值。"));
