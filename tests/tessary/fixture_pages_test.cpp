@@ -1,4 +1,5 @@
 // The configuration page, the channel page and the entry editor, driven as a user drives them.
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
@@ -6,6 +7,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -409,6 +411,37 @@ TEST(EntryEditor, NamesRefuseCommasAndQuotes)
     };
     ui::click(p.channels().newButton());
     EXPECT_EQ(p.prompts.told.size(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Keyboard, TabWalksTheConfigurationPageInRecordOrder)
+{
+    Pages p;
+    QApplication::setActiveWindow(&p.page);
+    p.config().modelBox()->setFocus();
+    const QList<QWidget*> expected = {p.config().versionBox(), p.config().manufacturerBox(), p.config().lampTypeList(),
+                                      p.config().channelCountBox()};
+    for (QWidget* next : expected) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
+    }
+}
+
+TEST(Wheel, PassingOverAChannelTypeListChangesNothing)
+{
+    Pages p;
+    p.setCount(2);
+    p.setType(1, CT::Dimmer);
+    QComboBox* list = p.typeList(1);
+    const QPointF at(5, 5);
+    QWheelEvent wheel(at, list->mapToGlobal(at), {}, {0, -120}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(list, &wheel);
+    EXPECT_EQ(list->currentText(), QStringLiteral("调光"));
+    EXPECT_EQ(p.record().channels[1].type, CT::Dimmer);
+    EXPECT_FALSE(wheel.isAccepted());
 }
 
 }  // namespace
