@@ -1,5 +1,6 @@
 #include "sim/module_list.h"
 
+#include "sim/effect/effect_module.h"
 #include "sim/protocol/config_module.h"
 #include "sim/protocol/file_module.h"
 #include "sim/protocol/system_module.h"
@@ -15,6 +16,7 @@ void installAllModules(CommandRegistry& registry)
     installConfigModule(registry);
     installTableModule(registry);
     installSceneModule(registry);
+    installEffectModule(registry);
 }
 
 }  // namespace roomsim

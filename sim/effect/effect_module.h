@@ -1,0 +1,10 @@
+#pragma once
+
+namespace roomsim {
+class CommandRegistry;
+// The scene effect modes 1-16: per mode the lamp groups' time blocks, their enable bitmaps,
+// the recording segments and the program length, all kept in the mode's effect file (file 17),
+// so a backup, a load or a copy of the mode carries them. Preview start and stop are taken
+// without an answer; a mode copy ends with the copy-finished report.
+void installEffectModule(CommandRegistry& registry);
+}  // namespace roomsim

@@ -1,0 +1,141 @@
+// The simulated controller's effect modes, byte by byte and independent of vantor's codecs.
+#include "sim/core/room_controller.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+
+namespace {
+
+QByteArray sealed(std::initializer_list<int> head, int length, std::initializer_list<std::pair<int, int>> at = {})
+{
+    QByteArray frame(length, '\0');
+    int i = 0;
+    for (int b : head)
+        frame[i++] = char(b);
+    for (const auto& [offset, value] : at)
+        frame[offset] = char(value);
+    quint8 sum = 0;
+    for (int j = 0; j < length - 1; ++j)
+        sum = quint8(sum + quint8(frame[j]));
+    frame[length - 1] = char(sum);
+    return frame;
+}
+
+// Write of one group's blocks: (start, end) pairs in seconds.
+QByteArray writeBlocks(int mode, int group, std::vector<std::pair<int, int>> blocks)
+{
+    QByteArray frame(112, '\0');
+    const char head[] = {char(0xFA), char(112), char(0x61), char(0xB3), char(0x0D), char(1), 0, char(mode),
+                         char(group), char(blocks.size())};
+    frame.replace(0, 10, head, 10);
+    for (size_t i = 0; i < blocks.size() && i < 20; ++i) {
+        const int at = 10 + 5 * int(i);
+        frame[at] = char(group);
+        frame[at + 1] = char(blocks[i].first & 0xFF);
+        frame[at + 2] = char(blocks[i].first >> 8);
+        frame[at + 3] = char(blocks[i].second & 0xFF);
+        frame[at + 4] = char(blocks[i].second >> 8);
+    }
+    quint8 sum = 0;
+    for (int j = 0; j < 111; ++j)
+        sum = quint8(sum + quint8(frame[j]));
+    frame[111] = char(sum);
+    return frame;
+}
+
+QByteArray readAllGroups(int mode)
+{
+    return sealed({0xFA, 20, 0x61, 0xB3, 0x0D, 2, 0, mode}, 20);
+}
+
+class EffectModule : public ::testing::Test {
+protected:
+    std::vector<roomsim::Answer> send(const QByteArray& bytes)
+    {
+        return controller.handle(roomsim::Unit{roomsim::UnitKind::CommandFrame, bytes});
+    }
+
+    roomsim::RoomController controller{roomsim::ControllerSettings{0xB3, 9600, {}}};
+};
+
+TEST_F(EffectModule, GroupBlocksComeBackInThreePacketsPerMode)
+{
+    send(writeBlocks(3, 1, {{0, 10}, {10, 20}}));
+    send(writeBlocks(3, 12, {{300, 2000}}));
+    const auto answers = send(readAllGroups(3));
+    ASSERT_EQ(answers.size(), 3u);
+    const QByteArray& first = answers[0].bytes;
+    ASSERT_EQ(first.size(), 527);
+    EXPECT_EQ(first.left(4), QByteArray::fromHex("AAF8F9AA"));
+    EXPECT_EQ(quint8(first[6]), 0x61);
+    EXPECT_EQ(quint8(first[8]), 0x0E);
+    EXPECT_EQ(quint8(first[12]), 1);
+    EXPECT_EQ(quint8(first[13]), 2);
+    // group, start LE, end LE
+    EXPECT_EQ(first.mid(14, 10), QByteArray::fromHex("010000 0A00 010A00 1400"));
+    const QByteArray& second = answers[1].bytes;
+    EXPECT_EQ(quint8(second[12]), 2);
+    EXPECT_EQ(quint8(second[13]), 1);
+    EXPECT_EQ(second.mid(14, 5), QByteArray::fromHex("0C2C01D007"));
+    EXPECT_EQ(quint8(answers[2].bytes[13]), 0);
+    // Another mode is untouched.
+    EXPECT_EQ(quint8(send(readAllGroups(4))[0].bytes[13]), 0);
+}
+
+TEST_F(EffectModule, APacketCarriesAtMost102EntriesButCountsThemAll)
+{
+    for (int group = 1; group <= 10; ++group) {
+        std::vector<std::pair<int, int>> blocks;
+        for (int b = 0; b < 15; ++b)
+            blocks.emplace_back(b * 10, b * 10 + 10);
+        send(writeBlocks(2, group, blocks));
+    }
+    const QByteArray first = send(readAllGroups(2))[0].bytes;
+    EXPECT_EQ(quint8(first[13]), 150);
+    // Entry 102 (group 7, its 12th block: 110-120 s) ends at byte 523; the trailer follows.
+    EXPECT_EQ(first.mid(519, 8), QByteArray::fromHex("076E007800FF8889"));
+}
+
+TEST_F(EffectModule, BitmapsSegmentsAndLengthAreStoredPerMode)
+{
+    send(sealed({0xFA, 95, 0x61, 0xB3, 0x11, 1, 0, 5, 0, 20}, 95, {{10, 0x80}, {89, 0x04}}));
+    const auto bitmaps = send(sealed({0xFA, 95, 0x61, 0xB3, 0x11, 0, 0, 5}, 95));
+    ASSERT_EQ(bitmaps.size(), 1u);
+    EXPECT_EQ(quint8(bitmaps[0].bytes[0]), 0xFD);
+    EXPECT_EQ(quint8(bitmaps[0].bytes[10]), 0x80);
+    EXPECT_EQ(quint8(bitmaps[0].bytes[89]), 0x04);
+
+    // Two segments, recording 600 s, segment 1 enabled, positions 5 and 300.
+    send(sealed({0xFA, 80, 0x61, 0xB3, 0x91, 1, 0, 5, 0, 2, 0, 0, 100, 0, 200, 0, 0x04, 0x01}, 80,
+                {{50, 0x58}, {51, 0x02}, {52, 0x80}, {54, 5}, {56, 0x2C}, {57, 0x01}}));
+    send(sealed({0xFA, 20, 0x61, 0xB3, 0xA6, 1, 5, 0xC0, 0}, 20));
+    const QByteArray segments = send(sealed({0xFA, 80, 0x61, 0xB3, 0x91, 0, 0, 5}, 80))[0].bytes;
+    EXPECT_EQ(quint8(segments[9]), 2);
+    EXPECT_EQ(segments.mid(10, 8), QByteArray::fromHex("00006400C8000401"));
+    EXPECT_EQ(segments.mid(50, 4), QByteArray::fromHex("5802C000"));
+    EXPECT_EQ(segments.mid(54, 4), QByteArray::fromHex("05002C01"));
+
+    send(sealed({0xFA, 32, 0x61, 0xB3, 0x10, 1, 0, 5, 0, 3, 0x2C, 0x01}, 32));
+    const QByteArray length = send(sealed({0xFA, 32, 0x61, 0xB3, 0x10, 0, 0, 5}, 32))[0].bytes;
+    EXPECT_EQ(quint8(length[9]), 3);
+    EXPECT_EQ(length.mid(10, 2), QByteArray::fromHex("2C01"));
+    // Preview start and stop are not answered.
+    EXPECT_TRUE(send(sealed({0xFA, 32, 0x61, 0xB3, 0x10, 2, 0, 5}, 32)).empty());
+}
+
+TEST_F(EffectModule, CopyingAModeCopiesItsFileAndReportsTheEnd)
+{
+    send(writeBlocks(3, 1, {{0, 10}}));
+    const auto answers = send(sealed({0xFA, 30, 0x61, 0xB3, 0x0B, 4, 0, 0, 0, 0, 3, 0xFF, 0xFF, 0xFF, 0xFF,
+                                      5, 0xFF, 0xFF, 0xFF, 0xFF, 5, 0xFF, 0xFF, 0xFF, 0xFF},
+                                     30));
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].bytes.left(5), QByteArray::fromHex("FD1464B364"));
+    EXPECT_EQ(controller.state().files.at({17, 5}), controller.state().files.at({17, 3}));
+    EXPECT_EQ(send(readAllGroups(5))[0].bytes.mid(13, 6), QByteArray::fromHex("01 010000 0A00"));
+    // Bad modes are ignored.
+    EXPECT_TRUE(send(sealed({0xFA, 30, 0x61, 0xB3, 0x0B, 4, 0, 0, 0, 0, 17, 0, 0, 0, 0, 5}, 30)).empty());
+}
+
+}  // namespace

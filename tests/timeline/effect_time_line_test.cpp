@@ -1,0 +1,253 @@
+#include "vantor/timeline/effect_time_line.h"
+
+#include "recording_frame_sender.h"
+#include "common/controller_protocol.h"
+
+#include <gtest/gtest.h>
+
+using namespace effect_frames;
+using Refusal = EffectTimeLine::Refusal;
+using RowState = TimeLineModel::RowState;
+
+namespace {
+
+constexpr std::uint8_t kModel = 0xB3;
+
+QByteArray groupPacket(int packetNo, int claimedCount, std::vector<BlockEntry> entries)
+{
+    QByteArray packet(527, '\0');
+    packet[0] = char(0xAA);
+    packet[1] = char(0xF8);
+    packet[2] = char(0xF9);
+    packet[3] = char(0xAA);
+    packet[6] = char(0x61);
+    packet[8] = char(0x0E);
+    packet[12] = char(packetNo);
+    packet[13] = char(claimedCount);
+    int at = 14;
+    for (const BlockEntry& e : entries) {
+        if (at + 5 > 527)
+            break;
+        packet[at] = char(e.group);
+        packet[at + 1] = char(e.start & 0xFF);
+        packet[at + 2] = char(e.start >> 8);
+        packet[at + 3] = char(e.end & 0xFF);
+        packet[at + 4] = char(e.end >> 8);
+        at += 5;
+    }
+    return packet;
+}
+
+class EffectTimeLineTest : public ::testing::Test {
+protected:
+    EffectTimeLineTest() : timeLine(model, sender, [] { return kModel; })
+    {
+        std::array<bool, 30> inUse{};
+        inUse[0] = inUse[1] = inUse[10] = true;
+        model.setGroups(inUse, {});
+    }
+
+    // Mode chosen and all three answers in: groups 1 and 2 hold the given blocks, all enabled.
+    void answered(int mode, std::vector<BlockEntry> entries = {}, std::array<std::array<bool, 20>, 30> enabled = allOn())
+    {
+        timeLine.setMode(mode);
+        timeLine.receiveSegments(segmentsWrite(kModel, mode, Segments{}));
+        timeLine.receiveGroupBlocksPacket(groupPacket(1, int(entries.size()), entries));
+        timeLine.receiveGroupBlocksPacket(groupPacket(2, 0, {}));
+        timeLine.receiveGroupBlocksPacket(groupPacket(3, 0, {}));
+        timeLine.receiveEnableBitmaps(enableBitmapsWrite(kModel, mode, enabled));
+        sender.sent.clear();
+    }
+
+    static std::array<std::array<bool, 20>, 30> allOn()
+    {
+        std::array<std::array<bool, 20>, 30> on{};
+        for (auto& group : on)
+            group.fill(true);
+        return on;
+    }
+
+    std::vector<std::uint8_t> subs() const
+    {
+        std::vector<std::uint8_t> out;
+        for (const auto& s : sender.sent)
+            out.push_back(std::uint8_t(s.frame[4]));
+        return out;
+    }
+
+    TimeLineModel model;
+    RecordingFrameSender sender;
+    EffectTimeLine timeLine;
+};
+
+TEST_F(EffectTimeLineTest, NewBlocksFollowEachOtherAndSendRowBitmapsAndLength)
+{
+    answered(3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(timeLine.addBlock(1), Refusal::None);
+    const TimeLineRow& row = model.row(1);
+    ASSERT_EQ(row.count, 3);
+    EXPECT_EQ(row.blocks[2].start, 20);
+    EXPECT_EQ(row.blocks[2].end, 30);
+    EXPECT_EQ(subs(), (std::vector<std::uint8_t>{0x0D, 0x11, 0x10, 0x0D, 0x11, 0x10, 0x0D, 0x11, 0x10}));
+    EXPECT_EQ(sender.sent[6].frame, groupBlocksWrite(kModel, 3, row));
+    EXPECT_EQ(sender.sent[8].frame, programLengthWrite(kModel, 3, 30));
+    EXPECT_EQ(sender.sent[6].delayAfterMs, 100);
+    EXPECT_EQ(sender.sent[8].delayAfterMs, 50);
+}
+
+TEST_F(EffectTimeLineTest, NothingIsWrittenBeforeTheModesAnswers)
+{
+    timeLine.setMode(3);
+    EXPECT_EQ(timeLine.addBlock(1), Refusal::Unread);
+    timeLine.receiveGroupBlocksPacket(groupPacket(1, 0, {}));
+    EXPECT_EQ(timeLine.addBlock(1), Refusal::Unread);  // the enable bitmaps are still missing
+    EXPECT_TRUE(sender.sent.isEmpty());
+    EXPECT_EQ(timeLine.addBlock(11), Refusal::Unread);
+}
+
+TEST_F(EffectTimeLineTest, AModeChangeEmptiesTheRowsAtOnce)
+{
+    answered(3, {{1, 0, 10}, {2, 5, 50}});
+    timeLine.setMode(4);
+    EXPECT_EQ(model.row(1).count, 0);
+    EXPECT_EQ(model.state(1), RowState::Unread);
+    timeLine.press(1, 25);
+    timeLine.dragTo(75);
+    timeLine.release();
+    EXPECT_TRUE(sender.sent.isEmpty());
+}
+
+TEST_F(EffectTimeLineTest, PacketOneEmptiesEveryRowAndTheOthersTheirRange)
+{
+    answered(3, {{1, 0, 10}});
+    timeLine.receiveGroupBlocks(QByteArray(groupBlocksWrite(kModel, 3, [] {
+        TimeLineRow r;
+        r.number = 11;
+        r.count = 1;
+        r.blocks[0] = TimeBlock{3, 4};
+        return r;
+    }())));
+    EXPECT_EQ(model.row(11).count, 1);
+    timeLine.receiveGroupBlocksPacket(groupPacket(1, 1, {{2, 0, 5}}));
+    EXPECT_EQ(model.row(1).count, 0);
+    EXPECT_EQ(model.row(2).count, 1);
+    EXPECT_EQ(model.row(11).count, 0);
+    EXPECT_EQ(model.state(11), RowState::Unread);
+    // An entry for a group outside the packet's range is not taken.
+    timeLine.receiveGroupBlocksPacket(groupPacket(2, 2, {{11, 0, 5}, {21, 0, 5}}));
+    EXPECT_EQ(model.row(11).count, 1);
+    EXPECT_EQ(model.row(21).count, 0);
+    EXPECT_EQ(model.state(21), RowState::Unread);
+}
+
+TEST_F(EffectTimeLineTest, AnOverfullPacketLeavesItsGroupsIncompleteAndUnwritten)
+{
+    std::vector<BlockEntry> many;
+    for (int g = 1; g <= 10; ++g)
+        for (int b = 0; b < 12; ++b)
+            many.push_back({g, b * 10, b * 10 + 10});
+    answered(3, many);
+    timeLine.receiveGroupBlocksPacket(groupPacket(1, int(many.size()), many));
+    EXPECT_EQ(model.state(1), RowState::Incomplete);
+    EXPECT_EQ(model.state(9), RowState::Incomplete);
+    EXPECT_EQ(model.row(9).count, 6);  // 102 entries: 8 groups of 12, then 6
+    EXPECT_EQ(model.row(10).count, 0);
+
+    EXPECT_EQ(timeLine.addBlock(9), Refusal::Unread);
+    EXPECT_EQ(timeLine.deleteBlock(9, 6), Refusal::Unread);
+    timeLine.press(1, 25);
+    timeLine.dragTo(75);
+    timeLine.release();
+    EXPECT_EQ(model.row(1).blocks[0].start, 0);
+    // Enabling writes the bitmaps, which were read whole; the length is not sent from part of the program.
+    EXPECT_EQ(timeLine.setBlockEnabled(1, 12, false), Refusal::None);
+    EXPECT_EQ(subs(), std::vector<std::uint8_t>{0x11});
+    // Deleting all blocks writes the empty row, which is then the whole row.
+    sender.sent.clear();
+    EXPECT_EQ(timeLine.deleteAllBlocks(1), Refusal::None);
+    EXPECT_EQ(subs(), std::vector<std::uint8_t>{0x0D});
+    EXPECT_EQ(model.state(1), RowState::Known);
+}
+
+TEST_F(EffectTimeLineTest, OnlyTheLastDisabledBlockMayBeDeleted)
+{
+    answered(3, {{1, 0, 10}, {1, 10, 20}, {1, 20, 30}, {1, 30, 40}});
+    EXPECT_EQ(timeLine.deleteBlock(1, 3), Refusal::NotLast);
+    EXPECT_EQ(timeLine.deleteBlock(1, 4), Refusal::InUse);
+    EXPECT_TRUE(sender.sent.isEmpty());
+    ASSERT_EQ(timeLine.setBlockEnabled(1, 4, false), Refusal::None);
+    EXPECT_EQ(subs(), (std::vector<std::uint8_t>{0x11, 0x10}));
+    EXPECT_EQ(sender.sent[1].frame, programLengthWrite(kModel, 3, 30));
+    sender.sent.clear();
+    EXPECT_EQ(timeLine.deleteBlock(1, 4), Refusal::None);
+    EXPECT_EQ(model.row(1).count, 3);
+    EXPECT_EQ(subs(), std::vector<std::uint8_t>{0x0D});
+}
+
+TEST_F(EffectTimeLineTest, DeleteAllResendsTheLength)
+{
+    answered(3, {{1, 0, 10}});
+    EXPECT_EQ(timeLine.deleteAllBlocks(2), Refusal::None);
+    EXPECT_EQ(subs(), (std::vector<std::uint8_t>{0x0D, 0x10}));
+    EXPECT_EQ(sender.sent[1].frame, programLengthWrite(kModel, 3, 10));
+}
+
+TEST_F(EffectTimeLineTest, ADragMovesInWholeSecondsAndSendsOnRelease)
+{
+    answered(3, {{1, 0, 10}, {1, 20, 30}});
+    timeLine.press(1, 25);  // inside block 1
+    timeLine.dragTo(32);    // 7 px: nothing
+    EXPECT_EQ(model.row(1).blocks[0].start, 0);
+    timeLine.dragTo(35);    // 10 px from the anchor: 2 s
+    EXPECT_EQ(model.row(1).blocks[0].start, 2);
+    EXPECT_EQ(model.row(1).blocks[1].start, 22);
+    EXPECT_TRUE(model.markers().shown);
+    EXPECT_EQ(model.markers().startPx, 10);
+    EXPECT_EQ(model.markers().endPx, 60);
+    EXPECT_TRUE(sender.sent.isEmpty());
+    timeLine.release();
+    EXPECT_FALSE(model.markers().shown);
+    EXPECT_EQ(subs(), (std::vector<std::uint8_t>{0x0D, 0x10}));
+    EXPECT_EQ(sender.sent[1].frame, programLengthWrite(kModel, 3, 32));
+    // An end drag that leaves the length alone sends only the row.
+    sender.sent.clear();
+    timeLine.press(1, 60);  // end edge of block 1, now at 12 s
+    timeLine.dragTo(65);
+    timeLine.release();
+    EXPECT_EQ(model.row(1).blocks[0].end, 13);
+    EXPECT_EQ(subs(), std::vector<std::uint8_t>{0x0D});
+}
+
+TEST_F(EffectTimeLineTest, ClipboardPasteNeedsAValidSource)
+{
+    answered(3, {{1, 0, 10}});
+    EXPECT_EQ(timeLine.pasteBlock(2, 1), Refusal::NoBlock);
+    timeLine.copyBlock(1, 1);
+    ASSERT_EQ(timeLine.pasteBlock(2, 4), Refusal::None);
+    EXPECT_EQ(sender.sent.back().frame, pasteBlockFrame(kModel, {3, 1, 1}, {3, 2, 4}));
+    timeLine.clearClipboard();
+    EXPECT_FALSE(model.clipboard().valid());
+}
+
+TEST_F(EffectTimeLineTest, SegmentsDeleteAndEnable)
+{
+    answered(3);
+    Segments two;
+    two.count = 2;
+    two.segments[0] = TimeBlock{0, 10, 0};
+    two.segments[1] = TimeBlock{10, 20, 30};
+    two.enabled = {true, true};
+    two.recordingLength = 120;
+    timeLine.receiveSegments(segmentsWrite(kModel, 3, two));
+    ASSERT_EQ(timeLine.setSegmentEnabled(2, false), Refusal::None);
+    std::array<bool, 10> mask{};
+    mask[0] = true;
+    EXPECT_EQ(sender.sent.back().frame, segmentMaskWrite(kModel, 3, mask));
+    ASSERT_EQ(timeLine.deleteAllSegments(), Refusal::None);
+    Segments none;
+    none.recordingLength = 120;
+    EXPECT_EQ(sender.sent.back().frame, segmentsWrite(kModel, 3, none));
+}
+
+}  // namespace

@@ -1,0 +1,191 @@
+#include "vantor/timeline/drag_rules.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace drag_rules {
+
+using namespace time_line;
+
+namespace {
+
+bool exists(const TimeLineRow& row, int i)
+{
+    return i >= 0 && i < row.count;
+}
+
+TimeBlock& at(TimeLineRow& row, int i)
+{
+    return row.blocks[size_t(i)];
+}
+
+const TimeBlock& at(const TimeLineRow& row, int i)
+{
+    return row.blocks[size_t(i)];
+}
+
+void shiftFrom(TimeLineRow& row, int b, int seconds, bool positionsOnly)
+{
+    for (int i = b; i < row.count; ++i) {
+        TimeBlock& block = at(row, i);
+        if (positionsOnly) {
+            block.position += seconds;
+        } else {
+            block.start += seconds;
+            block.end += seconds;
+        }
+    }
+}
+
+}  // namespace
+
+std::optional<int> secondsMoved(int anchorX, int x)
+{
+    const int pixels = x - anchorX;
+    if (pixels == 0 || pixels % kPixelsPerSecond != 0)
+        return std::nullopt;
+    return pixels / kPixelsPerSecond;
+}
+
+TimeLineRow dragStartEdge(TimeLineRow row, int b, int seconds)
+{
+    if (!exists(row, b))
+        return row;
+    TimeBlock& block = at(row, b);
+    int start = block.start + seconds;
+    start = std::min(start, block.end - 1);
+    if (exists(row, b - 1))
+        start = std::max(start, at(row, b - 1).start + 1);
+    if (exists(row, b - 2))
+        start = std::max(start, at(row, b - 2).end + 1);
+    if (exists(row, b + 1))
+        start = std::min(start, at(row, b + 1).start - 1);
+    block.start = std::max(start, 0);
+    return row;
+}
+
+TimeLineRow dragEndEdge(TimeLineRow row, int b, int seconds)
+{
+    if (!exists(row, b))
+        return row;
+    TimeBlock& block = at(row, b);
+    int end = block.end + seconds;
+    end = std::max(end, block.start + 1);
+    if (exists(row, b - 1))
+        end = std::max(end, at(row, b - 1).end + 1);
+    if (exists(row, b + 1))
+        end = std::min(end, at(row, b + 1).end - 1);
+    if (exists(row, b + 2))
+        end = std::min(end, at(row, b + 2).start - 1);
+    block.end = std::min(end, kLatestSecond);
+    return row;
+}
+
+TimeLineRow moveBlock(TimeLineRow row, int b, int seconds)
+{
+    if (!exists(row, b))
+        return row;
+    const TimeBlock& block = at(row, b);
+    const int lastEnd = at(row, row.count - 1).end;
+    int move = std::min(seconds, kLatestSecond - lastEnd);
+    if (b == 0)
+        move = std::max(move, -block.start);
+    if (b > 0) {
+        const TimeBlock& before = at(row, b - 1);
+        if (block.start + move <= before.start)
+            move = before.start + 1 - block.start;
+        if (block.end + move <= before.end)
+            move = before.end + 1 - block.end;
+        if (b > 1 && block.start + move <= at(row, b - 2).end)
+            move = at(row, b - 2).end + 1 - block.start;
+    }
+    // A row too crowded to hold the block after its neighbours stays where it is.
+    if (lastEnd + move > kLatestSecond || block.start + move < 0)
+        return row;
+    shiftFrom(row, b, move, false);
+    return row;
+}
+
+TimeLineRow moveSegment(TimeLineRow row, int b, int seconds)
+{
+    if (!exists(row, b))
+        return row;
+    const TimeBlock& segment = at(row, b);
+    const int lastPlayedEnd = at(row, row.count - 1).playedEnd();
+    int move = std::min(seconds, kLatestSecond - lastPlayedEnd);
+    if (b == 0)
+        move = std::max(move, -segment.position);
+    if (b > 0) {
+        const TimeBlock& before = at(row, b - 1);
+        if (segment.position + move <= before.position + 1)
+            move = before.position + 2 - segment.position;
+        if (segment.playedEnd() + move <= before.playedEnd() + 1)
+            move = before.playedEnd() + 2 - segment.playedEnd();
+        if (b > 1 && segment.position + move <= at(row, b - 2).playedEnd() + 1)
+            move = at(row, b - 2).playedEnd() + 2 - segment.position;
+    }
+    if (lastPlayedEnd + move > kLatestSecond || segment.position + move < 0)
+        return row;
+    shiftFrom(row, b, move, true);
+    return row;
+}
+
+TimeLineRow dragSliceEnd(TimeLineRow row, int b, int seconds)
+{
+    if (!exists(row, b))
+        return row;
+    TimeBlock& slice = at(row, b);
+    int move = std::min(seconds, kLatestSecond - at(row, row.count - 1).end);
+    move = std::max(move, slice.start + 1 - slice.end);
+    slice.end += move;
+    shiftFrom(row, b + 1, move, false);
+    return row;
+}
+
+Hit hitTest(const TimeLineRow& row, int x)
+{
+    if (x < 0 || x > kLatestPixel)
+        return {};
+    const bool segments = row.kind == RowKind::EffectMaster;
+    auto near = [x](int second) { return std::abs(x - second * kPixelsPerSecond) < kEdgeGrabPixels; };
+    if (row.kind == RowKind::EffectGroup || row.kind == RowKind::SoundMaster) {
+        for (int i = 0; i < row.count; ++i) {
+            const TimeBlock& block = at(row, i);
+            if (row.kind == RowKind::EffectGroup && near(block.start))
+                return {i, HitPart::StartEdge};
+            if (near(block.end))
+                return {i, HitPart::EndEdge};
+        }
+    }
+    // Overlapping blocks: the later one is painted on top, so it is the one under the pointer.
+    for (int i = row.count - 1; i >= 0; --i) {
+        const TimeBlock& block = at(row, i);
+        const int from = segments ? block.position : block.start;
+        const int to = segments ? block.playedEnd() : block.end;
+        if (from * kPixelsPerSecond <= x && x <= to * kPixelsPerSecond)
+            return {i, HitPart::Inside};
+    }
+    return {};
+}
+
+std::optional<TimeBlock> newBlock(const TimeLineRow& row)
+{
+    if (row.count >= kBlocksPerRow)
+        return std::nullopt;
+    const int start = row.count == 0 ? 0 : at(row, row.count - 1).end;
+    if (start < 0 || start >= kLatestSecond)
+        return std::nullopt;
+    TimeBlock block;
+    block.start = start;
+    block.end = std::min(start + kNewBlockSeconds, kLatestSecond);
+    return block;
+}
+
+int verticalRange(int visibleGroups)
+{
+    if (visibleGroups <= 12)
+        return 2;
+    return (20 * visibleGroups - 200) / 18;
+}
+
+}  // namespace drag_rules
