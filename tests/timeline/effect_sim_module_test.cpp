@@ -28,7 +28,7 @@ QByteArray writeBlocks(int mode, int group, std::vector<std::pair<int, int>> blo
     QByteArray frame(112, '\0');
     const char head[] = {char(0xFA), char(112), char(0x61), char(0xB3), char(0x0D), char(1), 0, char(mode),
                          char(group), char(blocks.size())};
-    frame.replace(0, 10, head, 10);
+    frame.replace(0, 10, QByteArray(head, 10));
     for (size_t i = 0; i < blocks.size() && i < 20; ++i) {
         const int at = 10 + 5 * int(i);
         frame[at] = char(group);

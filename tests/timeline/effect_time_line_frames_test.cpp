@@ -63,8 +63,7 @@ TEST(EffectFrames, GroupBlocksAnswerDropsBadGroupsAndExtraEntries)
 QByteArray groupPacket(int packetNo, int count, int entries)
 {
     QByteArray packet(527, '\0');
-    const char head[] = {char(0xAA), char(0xF8), char(0xF9), char(0xAA)};
-    packet.replace(0, 4, head, 4);
+    packet.replace(0, 4, QByteArray::fromHex("AAF8F9AA"));
     packet[6] = char(0x61);
     packet[8] = char(0x0E);
     packet[12] = char(packetNo);

@@ -2,6 +2,7 @@
 
 #include "vantor/app/command_ids.h"
 #include "vantor/app/placeholder_page.h"
+#include "vantor/effect/dlg_effect_light_program.h"
 #include "vantor/scene/dlg_light_scene.h"
 #include "vantor/storage/dlg_backup_restore.h"
 
@@ -15,7 +16,7 @@ const std::array<PageEntry, kPageCount>& pageTable()
         {PageId::AirConditionerProgram, kAirConditionerProgram, "空调设置", nullptr},
         {PageId::CentralControlProgram, kCentralControlProgram, "中控设置", nullptr},
         {PageId::GlobalSetting, kGlobalSetting, "全局设置", nullptr},
-        {PageId::EffectLightProgram, kEffectLightProgram, "效果灯编程", nullptr},
+        {PageId::EffectLightProgram, kEffectLightProgram, "效果灯编程", &makeEffectLightProgramPage},
         {PageId::LightLibrarySetting, kLightLibrarySetting, "灯库配置", nullptr},
         {PageId::BackupRestore, kBackupRestore, "备份还原", &makeBackupRestorePage},
     }};

@@ -181,6 +181,11 @@ std::optional<TimeBlock> newBlock(const TimeLineRow& row)
     return block;
 }
 
+QString blockLabel(int number, bool enabled)
+{
+    return QString::number(number) + (enabled ? QStringLiteral("√") : QStringLiteral("×"));
+}
+
 int verticalRange(int visibleGroups)
 {
     if (visibleGroups <= 12)

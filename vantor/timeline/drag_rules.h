@@ -1,6 +1,8 @@
 #pragma once
 #include "vantor/timeline/time_line_types.h"
 
+#include <QString>
+
 #include <optional>
 
 // How edges and blocks move on the time line, as pure functions of a row. `b` is the 0-based
@@ -56,6 +58,9 @@ int programLength(const Rows& rows, Counted counted)
     }
     return length;
 }
+
+// The label of an effect group block: its number with a tick when enabled, a cross when not.
+QString blockLabel(int number, bool enabled);
 
 // Vertical scroll range in 35-pixel steps for n visible group rows.
 int verticalRange(int visibleGroups);

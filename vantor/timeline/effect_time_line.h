@@ -2,6 +2,7 @@
 #include "vantor/link/frame_sender.h"
 #include "vantor/timeline/drag_rules.h"
 #include "vantor/timeline/effect_time_line_frames.h"
+#include "vantor/timeline/time_line_input.h"
 #include "vantor/timeline/time_line_model.h"
 
 #include <QObject>
@@ -15,7 +16,7 @@ class ReceiveDispatcher;
 // The time line in effect mode: fills the model from the controller's answers and turns every
 // edit into the frames that carry it. Group rows are written only when they hold what the
 // controller holds (answered, and complete), the enable bitmaps only once they were read.
-class EffectTimeLine : public QObject {
+class EffectTimeLine : public QObject, public TimeLineInput {
     Q_OBJECT
 public:
     using ModelCode = std::function<std::uint8_t()>;
@@ -32,6 +33,7 @@ public:
     void attach(ReceiveDispatcher& dispatcher);
 
     TimeLineModel& model() { return model_; }
+    const TimeLineModel& model() const { return model_; }
     int mode() const { return mode_; }
     // A new mode: every row is emptied at once, so nothing of the old mode can be written into it.
     void setMode(int mode);
@@ -46,11 +48,11 @@ public:
     void receiveSegmentMask(const QByteArray& frame);
 
     // Mouse on a strip. `row` 0 is the master strip.
-    drag_rules::Hit hitAt(int row, int x) const;
-    void press(int row, int x);
-    void dragTo(int x);
+    drag_rules::Hit hitAt(int row, int x) const override;
+    void press(int row, int x) override;
+    void dragTo(int x) override;
     // The button went up or the pointer left the strip: a changed row is sent.
-    void release();
+    void release() override;
     bool dragging() const { return drag_.has_value(); }
 
     enum class Refusal { None, NoMode, Full, Unread, NotLast, InUse, NoBlock };

@@ -35,6 +35,7 @@ struct TimeBlock {
     int position = 0;
 
     int playedEnd() const { return position + end - start; }
+    bool operator==(const TimeBlock&) const = default;
 };
 
 struct TimeLineRow {

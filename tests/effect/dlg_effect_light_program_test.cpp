@@ -1,0 +1,161 @@
+#include "vantor/effect/dlg_effect_light_program.h"
+
+#include "controls/my_color_button.h"
+#include "fake_page_context.h"
+#include "vantor/effect/effect_menu_items.h"
+#include "vantor/timeline/dlg_sound_control_time_line.h"
+#include "vantor/timeline/effect_time_line.h"
+#include "vantor/timeline/time_line_model.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace effect_frames;
+
+namespace {
+
+constexpr std::uint8_t kModel = 0xB3;
+
+class EffectPageTest : public ::testing::Test {
+protected:
+    EffectPageTest()
+    {
+        fake.status.connectAs(kModel);
+        for (int g : {1, 2, 5})
+            fake.model.groups[size_t(g - 1)].enabled = true;
+        fake.model.groups[1].name = QStringLiteral("舞台");
+        page.reset(static_cast<CDlgEffectLightProgram*>(makeEffectLightProgramPage(fake.context, nullptr)));
+    }
+
+    QList<QByteArray> frames() const
+    {
+        QList<QByteArray> out;
+        for (const auto& s : fake.sender.sent)
+            out << s.frame;
+        return out;
+    }
+
+    FakePageContext fake;
+    std::unique_ptr<CDlgEffectLightProgram> page;
+};
+
+TEST_F(EffectPageTest, ShowingTheFirstTimeChoosesModeOneAndReadsIt)
+{
+    page->onShownByRibbon();
+    EXPECT_EQ(page->currentMode(), 1);
+    EXPECT_EQ(frames(), (QList<QByteArray>{segmentsRead(kModel, 1), allGroupBlocksRead(kModel, 1), enableBitmapsRead(kModel, 1)}));
+    EXPECT_EQ(fake.sender.sent[0].delayAfterMs, 150);
+    EXPECT_EQ(fake.sender.sent[1].delayAfterMs, 150);
+    EXPECT_EQ(fake.sender.sent[2].delayAfterMs, 100);
+    EXPECT_EQ(page->modeButton(1)->faceColor(), QColor(CMyColorButton::kSelectedFace));
+    EXPECT_EQ(page->modeButton(2)->faceColor(), QColor(CMyColorButton::kUnselectedFace));
+}
+
+TEST_F(EffectPageTest, RowsShowTheGroupsInUseWithTheirNames)
+{
+    const TimeLineModel& model = page->timeLineModel();
+    EXPECT_EQ(model.visibleGroups(), (std::vector<int>{1, 2, 5}));
+    EXPECT_EQ(model.label(1), QStringLiteral("组1"));
+    EXPECT_EQ(model.label(2), QStringLiteral("舞台"));
+}
+
+TEST_F(EffectPageTest, ThirteenGroupsGiveAVerticalRangeOfThree)
+{
+    for (int g = 1; g <= 13; ++g)
+        fake.model.groups[size_t(g - 1)].enabled = true;
+    page->onShownByRibbon();
+    EXPECT_EQ(page->timeLineView()->scrolling()->verticalBar()->maximum(), 3);
+    EXPECT_EQ(page->timeLineView()->scrolling()->horizontalBar()->maximum(), 96);
+}
+
+TEST_F(EffectPageTest, AModeChangeWhilePreviewingStopsThePreviewFirst)
+{
+    page->chooseMode(3);
+    QTest::mouseClick(page->previewButton(), Qt::LeftButton);
+    EXPECT_EQ(page->previewButton()->text(), QStringLiteral("停止"));
+    EXPECT_EQ(frames().last(), previewFrame(kModel, 3, true));
+    fake.sender.sent.clear();
+    QTest::mouseClick(page->modeButton(5), Qt::LeftButton);
+    EXPECT_EQ(page->previewButton()->text(), QStringLiteral("预览"));
+    ASSERT_FALSE(frames().isEmpty());
+    EXPECT_EQ(frames().first(), previewFrame(kModel, 3, false));
+    EXPECT_EQ(frames().mid(1), (QList<QByteArray>{segmentsRead(kModel, 5), allGroupBlocksRead(kModel, 5), enableBitmapsRead(kModel, 5)}));
+}
+
+TEST_F(EffectPageTest, SourceListKeepsItsSelectionAcrossModes)
+{
+    page->chooseMode(5);
+    QComboBox* source = page->sourceCombo();
+    ASSERT_EQ(source->count(), 15);
+    EXPECT_EQ(source->findData(5), -1);
+    source->setCurrentIndex(source->findData(9));
+    page->chooseMode(6);
+    EXPECT_EQ(source->currentData().toInt(), 9);
+    page->chooseMode(9);
+    EXPECT_EQ(source->currentData().toInt(), 1);
+}
+
+TEST_F(EffectPageTest, BackupAndLoadNeedAMode)
+{
+    QTest::mouseClick(page->backupButton(), Qt::LeftButton);
+    QTest::mouseClick(page->loadButton(), Qt::LeftButton);
+    EXPECT_EQ(fake.prompts.told, (QStringList{"提示|请选择模式！", "提示|请选择模式！"}));
+    EXPECT_TRUE(fake.prompts.questions.isEmpty());
+    EXPECT_FALSE(page->fogButton()->isEnabled());
+    EXPECT_FALSE(page->fogButton()->toolTip().isEmpty());
+}
+
+TEST_F(EffectPageTest, DeleteRefusalsAreTold)
+{
+    page->chooseMode(2);
+    EffectTimeLine& t = page->timeLine();
+    TimeLineRow row;
+    row.number = 1;
+    row.count = 4;
+    for (int i = 0; i < 4; ++i)
+        row.blocks[size_t(i)] = TimeBlock{i * 10, i * 10 + 10};
+    t.receiveSegments(segmentsWrite(kModel, 2, Segments{}));
+    t.receiveGroupBlocks(groupBlocksWrite(kModel, 2, row));
+    EnableBitmaps on{};
+    for (auto& g : on)
+        g.fill(true);
+    t.receiveEnableBitmaps(enableBitmapsWrite(kModel, 2, on));
+    page->runMenuCommand(EffectMenuCommand::Delete, 1, 3);
+    page->runMenuCommand(EffectMenuCommand::Delete, 1, 4);
+    EXPECT_EQ(fake.prompts.told, (QStringList{"提示|请从最后一个时间块开始删除。", "|此时间块已经被使用，不可以删除。"}));
+    // "删除全部" asks first; No keeps the row.
+    fake.prompts.answers = {false};
+    page->runMenuCommand(EffectMenuCommand::DeleteAll, 1, 0);
+    EXPECT_EQ(fake.prompts.questions.last(), QStringLiteral("是否删除所有时间块？"));
+    EXPECT_EQ(page->timeLineModel().row(1).count, 4);
+}
+
+TEST_F(EffectPageTest, MenusOfferWhatTheRowAllows)
+{
+    page->chooseMode(2);
+    auto texts = [](const std::vector<EffectMenuItem>& items) {
+        QStringList out;
+        for (const auto& item : items)
+            out << item.text;
+        return out;
+    };
+    // Before the mode's answers nothing that writes the row is offered.
+    auto items = effectMenuItems(page->timeLine(), 1, 0);
+    EXPECT_EQ(texts(items), (QStringList{"新建", "删除全部", "", "清空剪贴板"}));
+    EXPECT_FALSE(items[0].enabled);
+    EXPECT_FALSE(items[0].whyDisabled.isEmpty());
+    page->timeLine().copyBlock(4, 7);
+    items = effectMenuItems(page->timeLine(), 1, 1);
+    EXPECT_EQ(texts(items), (QStringList{"启用", "禁用", "编辑", "删除", "删除全部", "", "复制(2-4-7)", "粘贴"}));
+    EXPECT_TRUE(items[6].checked);
+    EXPECT_TRUE(items[7].enabled);
+    EXPECT_EQ(texts(effectMenuItems(page->timeLine(), 0, 0)), (QStringList{"新建", "删除所有"}));
+}
+
+}  // namespace

@@ -1,0 +1,62 @@
+#pragma once
+#include "vantor/effect/effect_tabs.h"
+#include "vantor/page/dlg_base.h"
+#include "vantor/page/page_context.h"
+#include "vantor/timeline/time_line_types.h"
+
+#include <functional>
+#include <memory>
+
+class EffectBlockEditor;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QStackedWidget;
+class QTabBar;
+
+// The scene program editor of one time block ("场景编程"): header, the tabs the group's channel
+// summary allows, and the graphic/manual choice. The tabs' contents come from a factory, so the
+// channel-function tabs plug in without touching this shell.
+class CDlgEffectLightSceneProgram : public CDlgBase {
+    Q_OBJECT
+public:
+    using TabFactory = std::function<QWidget*(const effect_tabs::Tab& tab, QWidget* parent)>;
+
+    CDlgEffectLightSceneProgram(PageContext& context, const TimeLineSelection& selection, QWidget* parent = nullptr);
+    ~CDlgEffectLightSceneProgram() override;
+
+    void setTabFactory(TabFactory factory) { factory_ = std::move(factory); }
+
+    // Builds the tabs for the selection and sends the current tab's read; then modal.
+    void openFor(const TimeLineSelection& selection);
+    // Everything openFor does before going modal (tests and screenshots show it themselves).
+    void prepare(const TimeLineSelection& selection);
+
+    EffectBlockEditor& editor() { return *editor_; }
+    QTabBar* tabBar() const { return tabBar_; }
+    QRadioButton* graphicRadio() const { return graphic_; }
+    QRadioButton* manualRadio() const { return manual_; }
+    QLineEdit* groupEdit() const { return group_; }
+    QLineEdit* fixtureTypeEdit() const { return fixtureType_; }
+    QLineEdit* fixtureCountEdit() const { return fixtureCount_; }
+    QLabel* noTabsNote() const { return noTabs_; }
+
+protected:
+    void done(int result) override;
+
+private:
+    void rebuildTabs();
+    void onTabRequested(int index);
+
+    PageContext& context_;
+    std::unique_ptr<EffectBlockEditor> editor_;
+    TabFactory factory_;
+    QLineEdit* group_;
+    QLineEdit* fixtureType_;
+    QLineEdit* fixtureCount_;
+    QTabBar* tabBar_;
+    QStackedWidget* pages_;
+    QLabel* noTabs_;
+    QRadioButton* graphic_;
+    QRadioButton* manual_;
+};

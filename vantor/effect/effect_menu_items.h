@@ -1,0 +1,24 @@
+#pragma once
+#include <QString>
+
+#include <vector>
+
+class EffectTimeLine;
+
+// The right-click menus of the effect time line: what each offers for the strip and block
+// under the pointer, with check marks, and why an item is unavailable.
+enum class EffectMenuCommand {
+    Enable, Disable, Edit, Delete, DeleteAll, Copy, Paste, New, ClearClipboard,
+    NewSegment, EditSegment, DeleteAllSegments, Separator,
+};
+
+struct EffectMenuItem {
+    EffectMenuCommand command;
+    QString text;
+    bool enabled = true;
+    bool checked = false;
+    QString whyDisabled;
+};
+
+// `row` 0 is the master strip; `block` is 1-based, 0 when no block is under the pointer.
+std::vector<EffectMenuItem> effectMenuItems(const EffectTimeLine& timeLine, int row, int block);

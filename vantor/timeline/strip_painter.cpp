@@ -1,0 +1,121 @@
+#include "vantor/timeline/strip_painter.h"
+
+#include "vantor/timeline/drag_rules.h"
+#include "vantor/timeline/time_line_model.h"
+
+#include <QFont>
+#include <QPainter>
+
+using namespace time_line;
+
+namespace {
+
+const QColor kBackground(192, 192, 192);
+const QColor kSelected(61, 134, 255);
+const QColor kClipboardSource(0, 0, 255);
+const QColor kEnabled(0, 255, 0);
+const QColor kDisabled(255, 0, 0);
+const QColor kEnabledText(0, 128, 0);
+const QColor kDisabledText(139, 0, 0);
+constexpr int kBlockAlpha = 0xE1;
+
+QColor ramp(int i)
+{
+    static const QColor colours[] = {{255, 155, 250}, {255, 140, 225}, {255, 125, 200}, {255, 110, 175},
+                                     {255, 95, 150},  {255, 80, 125},  {255, 65, 100},  {255, 50, 75},
+                                     {255, 35, 50},   {255, 20, 25}};
+    return colours[i % 10];
+}
+
+QFont stripFont()
+{
+    QFont font(QStringLiteral("Microsoft Sans Serif"));
+    font.setPixelSize(12);
+    return font;
+}
+
+int px(int second)
+{
+    return second * kPixelsPerSecond;
+}
+
+void line(QPainter& p, int x, int height, Qt::PenStyle style = Qt::SolidLine)
+{
+    p.setPen(QPen(Qt::black, 1, style));
+    p.drawLine(x, 0, x, height - 1);
+}
+
+void paintEffectGroup(QPainter& p, const TimeLineModel& model, const TimeLineRow& row, int height, const QRect& exposed)
+{
+    const TimeLineModel::Clipboard& clip = model.clipboard();
+    const bool clipHere = clip.valid() && clip.mode == model.pageMode() && clip.row == row.number;
+    for (int i = 0; i < row.count; ++i) {
+        const TimeBlock& b = row.blocks[size_t(i)];
+        const QRect r(px(b.start), 0, px(b.end) - px(b.start), height);
+        if (!r.adjusted(-1, 0, 1, 0).intersects(exposed))
+            continue;
+        QColor fill = clipHere && clip.block == i + 1 ? kClipboardSource : ramp(i);
+        if (fill != kClipboardSource)
+            fill.setAlpha(kBlockAlpha);
+        p.fillRect(r, fill);
+        line(p, r.left(), height);
+        line(p, r.right() + 1, height);
+        const bool enabled = row.flags[size_t(i)] == 0;
+        p.setPen(enabled ? kEnabledText : kDisabledText);
+        p.drawText(r, Qt::AlignCenter, drag_rules::blockLabel(i + 1, enabled));
+    }
+    for (int i = 0; i < row.count; ++i) {
+        if (!row.selected[size_t(i)])
+            continue;
+        const TimeBlock& b = row.blocks[size_t(i)];
+        p.fillRect(QRect(px(b.start), 0, px(b.end) - px(b.start), height).adjusted(2, 2, -2, -2), kSelected);
+    }
+}
+
+void paintOpaque(QPainter& p, const TimeLineRow& row, int height, const QRect& exposed)
+{
+    const bool segments = row.kind == RowKind::EffectMaster;
+    for (int i = 0; i < row.count; ++i) {
+        const TimeBlock& b = row.blocks[size_t(i)];
+        const int from = px(segments ? b.position : b.start);
+        const int to = px(segments ? b.playedEnd() : b.end);
+        const QRect r(from, 0, to - from, height);
+        if (!r.adjusted(-1, 0, 1, 0).intersects(exposed))
+            continue;
+        QColor fill;
+        if (row.kind == RowKind::SoundMaster)
+            fill = row.selected[size_t(i)] ? kSelected : ramp(i);
+        else
+            fill = row.flags[size_t(i)] == 0 ? kEnabled : kDisabled;
+        p.fillRect(r, fill);
+        if (row.kind == RowKind::SoundGroup && row.selected[size_t(i)])
+            p.fillRect(r.adjusted(2, 2, -2, -2), kSelected);
+        const Qt::PenStyle style = row.kind == RowKind::SoundGroup ? Qt::DashLine : Qt::SolidLine;
+        line(p, r.left(), height, style);
+        line(p, r.right() + 1, height, style);
+        p.setPen(Qt::black);
+        if (segments) {
+            p.drawText(r.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, QString::number(b.start));
+            p.drawText(r.adjusted(2, 0, -2, 0), Qt::AlignRight | Qt::AlignVCenter, QString::number(b.end));
+        } else {
+            p.drawText(r, Qt::AlignCenter, QString::number(i + 1));
+        }
+    }
+}
+
+}  // namespace
+
+void paintStrip(QPainter& p, const TimeLineModel& model, int rowNumber, int height, const QRect& exposed)
+{
+    p.fillRect(exposed, kBackground);
+    p.setFont(stripFont());
+    const TimeLineRow& row = model.row(rowNumber);
+    if (row.kind == RowKind::EffectGroup)
+        paintEffectGroup(p, model, row, height, exposed);
+    else
+        paintOpaque(p, row, height, exposed);
+    if (rowNumber >= 1 && model.state(rowNumber) == TimeLineModel::RowState::Incomplete) {
+        // Blocks the controller holds beyond what its answer could carry: shown, not editable.
+        p.fillRect(exposed, QBrush(QColor(90, 90, 90), Qt::BDiagPattern));
+    }
+}

@@ -1,0 +1,63 @@
+#pragma once
+#include <QWidget>
+
+#include <array>
+
+class QFrame;
+class TimeLineInput;
+class TimeLineModel;
+
+// One row's strip: paints the row from the model and hands the mouse to the mode's editor.
+class CMyStatic : public QWidget {
+    Q_OBJECT
+public:
+    CMyStatic(const TimeLineModel& model, TimeLineInput& input, int row, QWidget* parent = nullptr);
+    int row() const { return row_; }
+
+signals:
+    void menuRequested(int row, int x, const QPoint& globalPos);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void showCursorFor(int x);
+
+    const TimeLineModel& model_;
+    TimeLineInput& input_;
+    int row_;
+    bool pressed_ = false;
+};
+
+// The master strip and the 30 group strips, packed from the top in group order, with the two
+// guide lines across them. Every row takes 35 pixels; x = 0 is second 0.
+class CDlgTimeLineBase : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kRowPitch = 35;
+    static constexpr int kStripHeight = 30;
+
+    CDlgTimeLineBase(TimeLineModel& model, TimeLineInput& input, QWidget* parent = nullptr);
+
+    CMyStatic* strip(int row) const { return strips_[size_t(row)]; }
+    // Places the strips of the groups in use.
+    void relayout();
+
+signals:
+    void menuRequested(int row, int x, const QPoint& globalPos);
+
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    void placeGuides();
+
+    TimeLineModel& model_;
+    std::array<CMyStatic*, 31> strips_{};
+    std::array<QFrame*, 2> guides_{};
+};
