@@ -7,6 +7,7 @@
 #include "vantor/timeline/effect_time_line.h"
 #include "vantor/timeline/time_line_model.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
 #include <QScrollBar>
@@ -69,9 +70,17 @@ TEST_F(EffectPageTest, ThirteenGroupsGiveAVerticalRangeOfThree)
 {
     for (int g = 1; g <= 13; ++g)
         fake.model.groups[size_t(g - 1)].enabled = true;
+    page->resize(1024, 900);
+    page->show();
     page->onShownByRibbon();
-    EXPECT_EQ(page->timeLineView()->scrolling()->verticalBar()->maximum(), 3);
+    QScrollBar* vertical = page->timeLineView()->scrolling()->verticalBar();
+    EXPECT_EQ(vertical->maximum(), 3);
     EXPECT_EQ(page->timeLineView()->scrolling()->horizontalBar()->maximum(), 96);
+    // A short view widens the range so the last group can still be reached.
+    page->resize(1024, 400);
+    QApplication::processEvents();
+    const int view = page->timeLineView()->scrolling()->height() - page->timeLineView()->scrolling()->horizontalBar()->height();
+    EXPECT_GE(vertical->maximum() * 35 + view, 14 * 35);
 }
 
 TEST_F(EffectPageTest, AModeChangeWhilePreviewingStopsThePreviewFirst)

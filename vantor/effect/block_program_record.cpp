@@ -1,7 +1,7 @@
 #include "vantor/effect/block_program_record.h"
 
 #include "common/controller_protocol.h"
-#include "vantor/transfer/field_table.h"
+#include "vantor/link/field_table.h"
 
 namespace block_program_record {
 

@@ -42,6 +42,7 @@ CDlgEffectLightSceneProgram::CDlgEffectLightSceneProgram(PageContext& context, c
 
     tabBar_ = new QTabBar(this);
     tabBar_->setExpanding(false);
+    tabBar_->setUsesScrollButtons(true);
     pages_ = new QStackedWidget(this);
     pages_->setMinimumSize(640, 360);
     noTabs_ = new QLabel(QStringLiteral("该组没有可编程的通道功能。"), this);
@@ -96,6 +97,7 @@ void CDlgEffectLightSceneProgram::rebuildTabs()
         tabBar_->addTab(tab.name);
         pages_->addWidget(factory_(tab, pages_));
     }
+    tabBar_->setMinimumHeight(tabBar_->sizeHint().height());
     const bool any = !editor_->tabs().empty();
     tabBar_->setVisible(any);
     pages_->setVisible(any);

@@ -11,11 +11,15 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 using namespace time_line;
 
 CDlgSoundControlTimeLineBase::CDlgSoundControlTimeLineBase(TimeLineModel& model, TimeLineInput& input, QWidget* parent)
     : CDlgBase(parent), model_(model)
 {
+    // A part of the page, not a window of its own.
+    setWindowFlags(Qt::Widget);
     setFocusPolicy(Qt::StrongFocus);
     view_ = new QWidget(this);
     timeLine_ = new CDlgTimeLineBase(model, input, view_);
@@ -59,8 +63,7 @@ void CDlgSoundControlTimeLineBase::relayout()
         label->show();
     }
     column_->resize(kLabelWidth, position * pitch);
-    vertical_->setRange(0, drag_rules::verticalRange(int(model_.visibleGroups().size())));
-    place();
+    updateVerticalRange();
 }
 
 void CDlgSoundControlTimeLineBase::resizeEvent(QResizeEvent*)
@@ -70,6 +73,16 @@ void CDlgSoundControlTimeLineBase::resizeEvent(QResizeEvent*)
     view_->setGeometry(kLabelWidth, 0, width() - kLabelWidth - vbar, height() - bar);
     horizontal_->setGeometry(kLabelWidth, height() - bar, width() - kLabelWidth - vbar, bar);
     vertical_->setGeometry(width() - vbar, 0, vbar, height() - bar);
+    updateVerticalRange();
+}
+
+void CDlgSoundControlTimeLineBase::updateVerticalRange()
+{
+    const int pitch = CDlgTimeLineBase::kRowPitch;
+    const int rows = int(model_.visibleGroups().size()) + 1;
+    // The range of the rule, widened when a short view would leave the last rows out of reach.
+    const int needed = view_->height() > 0 ? (rows * pitch - view_->height() + pitch - 1) / pitch : 0;
+    vertical_->setRange(0, std::max(drag_rules::verticalRange(rows - 1), needed));
     place();
 }
 
@@ -116,6 +129,7 @@ void CDlgSoundControlTimeLineBase::enterEvent(QEnterEvent*)
 CDlgSoundControlTimeLine::CDlgSoundControlTimeLine(TimeLineModel& model, TimeLineInput& input, QWidget* parent)
     : CDlgBase(parent)
 {
+    setWindowFlags(Qt::Widget);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -42,6 +42,7 @@ protected:
 
 private:
     void relayout();
+    void updateVerticalRange();
     void place();
 
     TimeLineModel& model_;

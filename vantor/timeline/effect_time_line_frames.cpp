@@ -1,7 +1,7 @@
 #include "vantor/timeline/effect_time_line_frames.h"
 
 #include "common/controller_protocol.h"
-#include "vantor/transfer/field_table.h"
+#include "vantor/link/field_table.h"
 
 #include <algorithm>
 
