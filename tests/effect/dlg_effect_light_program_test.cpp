@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -108,6 +109,19 @@ TEST_F(EffectPageTest, SourceListKeepsItsSelectionAcrossModes)
     EXPECT_EQ(source->currentData().toInt(), 9);
     page->chooseMode(9);
     EXPECT_EQ(source->currentData().toInt(), 1);
+}
+
+TEST_F(EffectPageTest, AStrayWheelLeavesTheSourceAlone)
+{
+    page->chooseMode(5);
+    page->show();
+    QComboBox* source = page->sourceCombo();
+    source->clearFocus();
+    const int before = source->currentIndex();
+    QWheelEvent wheel(QPointF(5, 5), source->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(source, &wheel);
+    EXPECT_EQ(source->currentIndex(), before);
 }
 
 TEST_F(EffectPageTest, BackupAndLoadNeedAMode)

@@ -95,6 +95,17 @@ protected:
         return n;
     }
 
+    QByteArray lastFrameOf(std::uint8_t sub, std::uint8_t action)
+    {
+        QByteArray last;
+        for (const auto& unit : rig->simulator().received()) {
+            if (unit.bytes.size() > 5 && quint8(unit.bytes[2]) == 0x61 && quint8(unit.bytes[4]) == sub
+                && quint8(unit.bytes[5]) == action)
+                last = unit.bytes;
+        }
+        return last;
+    }
+
     CMyStatic* strip(int row) { return page->timeLineView()->scrolling()->timeLine()->strip(row); }
 
     void drag(int row, int fromX, int toX)
@@ -116,9 +127,11 @@ TEST_F(EffectAgainstSimulator, NewBlocksAreWrittenAndReadBack)
         page->runMenuCommand(EffectMenuCommand::New, 1, 0);
     EXPECT_EQ(spans(1), (std::vector<Span>{{0, 10}, {10, 20}, {20, 30}}));
     ASSERT_TRUE(rowReadsBack(3, {{0, 10}, {10, 20}, {20, 30}}));
-    EXPECT_EQ(framesOf(0x0D, 1), 3);
-    EXPECT_EQ(framesOf(0x11, 1), 3);
-    EXPECT_EQ(framesOf(0x10, 1), 3);
+    // Writes of the same record still waiting in the transmit queue give way to the newest.
+    TimeLineRow row = model().row(1);
+    EXPECT_EQ(lastFrameOf(0x0D, 1), effect_frames::groupBlocksWrite(rig->session().modelCode(), 3, row));
+    EXPECT_EQ(lastFrameOf(0x10, 1), effect_frames::programLengthWrite(rig->session().modelCode(), 3, 30));
+    EXPECT_GE(framesOf(0x11, 1), 1);
 
     // Disabling block 3 shows "3×" and survives a reread.
     page->runMenuCommand(EffectMenuCommand::Disable, 1, 3);

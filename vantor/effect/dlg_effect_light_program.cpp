@@ -17,6 +17,7 @@
 #include "vantor/transfer/transfer_paths.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -46,6 +47,17 @@ constexpr int kSegmentsReadDelayMs = 150;
 constexpr int kBlocksReadDelayMs = 150;
 constexpr int kBitmapsReadDelayMs = 100;
 constexpr int kPreviewDelayMs = 100;
+
+// Editing controls take the wheel only when they have the focus.
+class UnfocusedWheelGuard : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        return event->type() == QEvent::Wheel && widget && !widget->hasFocus();
+    }
+};
 
 }  // namespace
 
@@ -87,6 +99,7 @@ CDlgEffectLightProgram::CDlgEffectLightProgram(PageContext& context, QWidget* pa
     auto* copyRow = new QHBoxLayout(copyBox);
     source_ = new QComboBox(copyBox);
     source_->setFocusPolicy(Qt::StrongFocus);
+    source_->installEventFilter(new UnfocusedWheelGuard(source_));
     copy_ = new QPushButton(QStringLiteral("复制到当前"), copyBox);
     copyRow->addWidget(new QLabel(QStringLiteral("源场景"), copyBox));
     copyRow->addWidget(source_);
@@ -120,12 +133,18 @@ CDlgEffectLightProgram::CDlgEffectLightProgram(PageContext& context, QWidget* pa
     layout->addLayout(top);
     layout->addWidget(frame, 1);
 
-    editor_ = new CDlgEffectLightSceneProgram(context, selection_, this);
     rebuildSourceList();
     refreshGroups();
 }
 
 CDlgEffectLightProgram::~CDlgEffectLightProgram() = default;
+
+CDlgEffectLightSceneProgram* CDlgEffectLightProgram::blockEditor()
+{
+    if (!editor_)
+        editor_ = new CDlgEffectLightSceneProgram(context_, selection_, this);
+    return editor_;
+}
 
 std::uint8_t CDlgEffectLightProgram::modelCode() const
 {
@@ -297,7 +316,7 @@ void CDlgEffectLightProgram::runMenuCommand(EffectMenuCommand command, int row, 
     case C::Edit:
         selection_.row = row;
         selection_.block = block;
-        editor_->openFor(selection_);
+        blockEditor()->openFor(selection_);
         break;
     default: break;
     }

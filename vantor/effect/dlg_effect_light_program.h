@@ -35,7 +35,8 @@ public:
     EffectTimeLine& timeLine() { return *timeLine_; }
     TimeLineModel& timeLineModel() { return *model_; }
     CDlgSoundControlTimeLine* timeLineView() const { return view_; }
-    CDlgEffectLightSceneProgram* blockEditor() const { return editor_; }
+    // Made on first use, then kept for every block.
+    CDlgEffectLightSceneProgram* blockEditor();
     CMyColorButton* modeButton(int mode) const { return modeButtons_.value(mode); }
     QPushButton* backupButton() const { return backup_; }
     QPushButton* loadButton() const { return load_; }

@@ -5,7 +5,10 @@
 #include "vantor/timeline/time_line_model.h"
 #include "vantor/timeline/time_line_strips.h"
 
+#include "vantor/page/dlg_base.h"
+
 #include <QKeyEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -16,10 +19,8 @@
 using namespace time_line;
 
 CDlgSoundControlTimeLineBase::CDlgSoundControlTimeLineBase(TimeLineModel& model, TimeLineInput& input, QWidget* parent)
-    : CDlgBase(parent), model_(model)
+    : QWidget(parent), model_(model)
 {
-    // A part of the page, not a window of its own.
-    setWindowFlags(Qt::Widget);
     setFocusPolicy(Qt::StrongFocus);
     view_ = new QWidget(this);
     timeLine_ = new CDlgTimeLineBase(model, input, view_);
@@ -116,9 +117,15 @@ void CDlgSoundControlTimeLineBase::keyPressEvent(QKeyEvent* event)
     case Qt::Key_End: horizontal_->setValue(horizontal_->maximum()); break;
     case Qt::Key_Up: vertical_->setValue(vertical_->value() - 1); break;
     case Qt::Key_Down: vertical_->setValue(vertical_->value() + 1); break;
-    default: CDlgBase::keyPressEvent(event); return;
+    default: QWidget::keyPressEvent(event); return;
     }
     event->accept();
+}
+
+void CDlgSoundControlTimeLineBase::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor::fromRgb(CDlgBase::kBackground));
 }
 
 void CDlgSoundControlTimeLineBase::enterEvent(QEnterEvent*)
@@ -127,9 +134,8 @@ void CDlgSoundControlTimeLineBase::enterEvent(QEnterEvent*)
 }
 
 CDlgSoundControlTimeLine::CDlgSoundControlTimeLine(TimeLineModel& model, TimeLineInput& input, QWidget* parent)
-    : CDlgBase(parent)
+    : QWidget(parent)
 {
-    setWindowFlags(Qt::Widget);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

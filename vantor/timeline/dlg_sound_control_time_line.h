@@ -1,5 +1,5 @@
 #pragma once
-#include "vantor/page/dlg_base.h"
+#include <QWidget>
 
 #include <QList>
 
@@ -15,7 +15,7 @@ class TimeLineModel;
 // The scrolling part: the left column (button 1298 and the group labels) beside the strips.
 // Horizontally it scrolls in steps of 100 pixels (20 s) over 0 to 96 steps, vertically in
 // steps of one row. The wheel scrolls 5 steps, the way the last scroll went.
-class CDlgSoundControlTimeLineBase : public CDlgBase {
+class CDlgSoundControlTimeLineBase : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kLabelWidth = 96;
@@ -39,6 +39,7 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void relayout();
@@ -57,7 +58,8 @@ private:
 };
 
 // The container a page places in its frame: the ruler on top, the scrolling part under it.
-class CDlgSoundControlTimeLine : public CDlgBase {
+// Parts of a page, so plain widgets: the page table's dialogs stay the only pages.
+class CDlgSoundControlTimeLine : public QWidget {
     Q_OBJECT
 public:
     CDlgSoundControlTimeLine(TimeLineModel& model, TimeLineInput& input, QWidget* parent = nullptr);
