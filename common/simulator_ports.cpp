@@ -77,4 +77,12 @@ QStringList runningPorts()
     return ports;
 }
 
+bool isAnnouncedPort(const QString& port)
+{
+    const QString name = QFileInfo(port).fileName();
+    bool numbered = false;
+    name.mid(int(sizeof(kLinkPrefix)) - 1).toLongLong(&numbered);
+    return numbered && name.startsWith(QLatin1String(kLinkPrefix));
+}
+
 }  // namespace simulator_ports

@@ -19,4 +19,7 @@ void withdraw(const QString& linkPath);
 // Full paths of the links of the simulators that are running, sorted by name.
 QStringList runningPorts();
 
+// Whether `port` is named like such a link ("roomsim-<pid>"), wherever it lies.
+bool isAnnouncedPort(const QString& port);
+
 }  // namespace simulator_ports

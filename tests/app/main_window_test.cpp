@@ -9,20 +9,27 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 using namespace command_id;
 
@@ -54,7 +61,7 @@ protected:
     {
         ASSERT_TRUE(dir_.isValid());
         settings_ = std::make_unique<QSettings>(dir_.filePath(QStringLiteral("state.ini")), QSettings::IniFormat);
-        app_ = std::make_unique<CVantorApp>(settings_.get(), [] { return kFakePorts; }, dir_.path());
+        app_ = std::make_unique<CVantorApp>(settings_.get(), [this] { return ports_; }, dir_.path());
         ASSERT_TRUE(app_->initInstance());
         frame_ = app_->mainFrame();
         ribbon_ = frame_->ribbon();
@@ -83,6 +90,7 @@ protected:
     }
 
     QTemporaryDir dir_;
+    QStringList ports_ = kFakePorts;  // what the machine lists now
     std::unique_ptr<QSettings> settings_;
     std::unique_ptr<CVantorApp> app_;
     CMainFrame* frame_ = nullptr;
@@ -352,3 +360,127 @@ TEST_F(MainWindow, TheLogOpensBelowTheProgramFolder)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().endsWith("] Received: 20"));
 }
+
+TEST_F(MainWindow, PortBoxNamesSimulatorsShortlyAndGivesTheLinkTheirPaths)
+{
+    QComboBox* box = ribbon_->comboBox(kPortCombo);
+    ASSERT_EQ(box->count(), 2);
+    EXPECT_EQ(box->itemText(0), QStringLiteral("/dev/ttyS0"));
+    EXPECT_EQ(box->itemText(1), QStringLiteral("模拟控制器 1"));
+    EXPECT_EQ(box->itemData(1, Qt::ToolTipRole).toString(), kFakePorts.last());
+    box->setCurrentIndex(1);
+    EXPECT_EQ(view_->currentPort(), kFakePorts.last());
+}
+
+TEST_F(MainWindow, OpeningThePortBoxListsAdaptersPluggedInSinceAndKeepsTheSelection)
+{
+    QComboBox* box = ribbon_->comboBox(kPortCombo);
+    view_->setCurrentPort(kFakePorts.last());
+    const QString laterSimulator = QStringLiteral("/tmp/roomsim-1000/roomsim-7");
+    ports_ = {kFakePorts.first(), laterSimulator, kFakePorts.last(), QStringLiteral("ttyUSB0")};
+
+    QTest::keyClick(box, Qt::Key_Down, Qt::AltModifier);
+    box->hidePopup();
+    EXPECT_EQ(view_->portNames(),
+              (QStringList{kFakePorts.first(), QStringLiteral("ttyUSB0"), laterSimulator, kFakePorts.last()}));
+    EXPECT_EQ(view_->currentPort(), kFakePorts.last());
+    EXPECT_EQ(box->currentText(), QStringLiteral("模拟控制器 2"));
+
+    // The selected port has gone: the first one is selected.
+    ports_ = {QStringLiteral("ttyUSB0")};
+    box->showPopup();
+    box->hidePopup();
+    EXPECT_EQ(view_->currentPort(), QStringLiteral("ttyUSB0"));
+}
+
+// The keyboard and assistive technology reach each ribbon button the way a click does.
+TEST_F(MainWindow, RibbonButtonsRunTheirCommandFromKeyboardAndAccessibility)
+{
+    // Only the ribbon is under test: its commands must not start a connection here.
+    QObject::disconnect(ribbon_, &RibbonBar::commandTriggered, frame_, nullptr);
+    QSignalSpy triggered(ribbon_, &RibbonBar::commandTriggered);
+    for (int command : {kConnect, kDisconnect, kRestartDevices, kBackupRestore, kLightScene}) {
+        QAbstractButton* item = button(command);
+        SCOPED_TRACE(item->text().toStdString());
+        const bool checkedBefore = item->isChecked();
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(item);
+        ASSERT_NE(accessible, nullptr);
+        QAccessibleActionInterface* actions = accessible->actionInterface();
+        ASSERT_NE(actions, nullptr);
+        const QStringList names = actions->actionNames();
+        EXPECT_TRUE(names.contains(QAccessibleActionInterface::pressAction()));
+        EXPECT_TRUE(names.contains(QAccessibleActionInterface::toggleAction()));
+
+        std::vector<std::pair<std::string, std::function<void()>>> ways{
+            {"space key", [&] { QTest::keyClick(item, Qt::Key_Space); }}};
+        for (const QString& name : names)
+            ways.emplace_back(name.toStdString(), [actions, name] { actions->doAction(name); });
+        for (const auto& [way, act] : ways) {
+            SCOPED_TRACE(way);
+            triggered.clear();
+            act();
+            if (triggered.isEmpty())
+                triggered.wait(2000);
+            ASSERT_EQ(triggered.size(), 1);
+            EXPECT_EQ(triggered.first().first().toInt(), command);
+            EXPECT_EQ(item->isChecked(), checkedBefore) << "the check mark follows the program's state only";
+        }
+    }
+}
+
+namespace {
+
+// Whether any pixel of the picture is strongly of one hue: green (lit connect lamp) or red.
+bool showsColour(const QImage& image, bool green)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            const int main = green ? c.green() : c.red();
+            const int other = green ? std::max(c.red(), c.blue()) : std::max(c.green(), c.blue());
+            if (main > 120 && main - other > 80)
+                return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST_F(MainWindow, ConnectionButtonsDrawTheLinkStateAtAGlance)
+{
+    QAbstractButton* connect = button(kConnect);
+    QAbstractButton* disconnect = button(kDisconnect);
+    for (QAbstractButton* b : {connect, disconnect})
+        EXPECT_FALSE(qobject_cast<QToolButton*>(b)->autoRaise()) << "drawn as a button in every state";
+
+    EXPECT_FALSE(showsColour(connect->grab().toImage(), true));
+    EXPECT_TRUE(showsColour(disconnect->grab().toImage(), false));
+    view_->setConnected(true);
+    EXPECT_TRUE(showsColour(connect->grab().toImage(), true));
+    EXPECT_FALSE(showsColour(disconnect->grab().toImage(), false));
+    EXPECT_TRUE(connect->isChecked());
+    EXPECT_FALSE(disconnect->isChecked());
+}
+
+// The start-up window of 1024 x 730 shows every page without scrolling sideways, and the whole
+// scene page.
+TEST_F(MainWindow, EveryPageFitsTheStartUpWindow)
+{
+    frame_->resize(1024, 730);
+    for (const PageCase& c : kPageButtons) {
+        SCOPED_TRACE(c.text);
+        view_->showPage(c.command);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        const QSize area = view_->viewport()->size();
+        const QSize needed = view_->widget()->minimumSizeHint();
+        EXPECT_LE(needed.width(), area.width());
+        EXPECT_FALSE(view_->horizontalScrollBar()->isVisible());
+        if (c.command == kLightScene) {
+            EXPECT_LE(needed.height(), area.height());
+            EXPECT_FALSE(view_->verticalScrollBar()->isVisible());
+        }
+    }
+}
+

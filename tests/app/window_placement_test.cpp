@@ -5,7 +5,7 @@
 using window_placement::Geometry;
 
 struct PlacementCase {
-    int desktopWidth, desktopHeight, windowWidth, windowHeight;
+    int desktopWidth, desktopHeight;
     Geometry expected;
 };
 
@@ -14,25 +14,24 @@ class MainWindowPlacement : public ::testing::TestWithParam<PlacementCase> {};
 TEST_P(MainWindowPlacement, FollowsTheDesktopWidthRule)
 {
     const PlacementCase& c = GetParam();
-    EXPECT_EQ(window_placement::mainWindowGeometry(c.desktopWidth, c.desktopHeight, c.windowWidth, c.windowHeight),
-              c.expected);
+    EXPECT_EQ(window_placement::mainWindowGeometry(c.desktopWidth, c.desktopHeight), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MainWindowPlacement, ::testing::Values(
-    // 1920 wide: fixed size, centred by the size before the move.
-    PlacementCase{1920, 1080, 800, 600, {560, 240, 1024, 730}},
+    // Narrower than 2000: 1024 x 730, centred by that size.
+    PlacementCase{1280, 900, {128, 85, 1024, 730}},
+    PlacementCase{1920, 1080, {448, 175, 1024, 730}},
+    PlacementCase{1366, 768, {171, 19, 1024, 730}},
     // Odd sizes use integer division.
-    PlacementCase{1999, 1111, 801, 601, {599, 255, 1024, 730}},
-    // A small window before the move on a small desktop: kept on the desktop.
-    PlacementCase{1280, 900, 504, 300, {256, 170, 1024, 730}},
-    PlacementCase{1024, 768, 1200, 900, {0, 0, 1024, 730}},
+    PlacementCase{1999, 1111, {487, 190, 1024, 730}},
     // 2000 is already wide.
-    PlacementCase{2000, 1000, 800, 600, {200, 100, 1600, 800}},
-    PlacementCase{2560, 1440, 1024, 730, {256, 144, 2048, 1152}},
+    PlacementCase{2000, 1000, {200, 100, 1600, 800}},
+    PlacementCase{2560, 1440, {256, 144, 2048, 1152}},
     // Values are truncated, not rounded.
-    PlacementCase{2555, 1437, 0, 0, {255, 143, 2044, 1149}},
+    PlacementCase{2555, 1437, {255, 143, 2044, 1149}},
     // A desktop smaller than the window: the title bar stays reachable at the top left.
-    PlacementCase{800, 600, 1024, 730, {0, 0, 1024, 730}}));
+    PlacementCase{1024, 700, {0, 0, 1024, 730}},
+    PlacementCase{800, 600, {0, 0, 1024, 730}}));
 
 struct ScaleCase {
     int screenHeight;

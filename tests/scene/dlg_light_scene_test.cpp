@@ -13,6 +13,10 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QTest>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -115,6 +119,7 @@ TEST_P(CircuitEnabling, FollowsTheModelCode)
 {
     const EnablingCase& c = GetParam();
     connectModel(c.model);
+    QTest::mouseClick(page.sceneButton(1), Qt::LeftButton);
     for (int circuit = 1; circuit <= 12; ++circuit) {
         SCOPED_TRACE(circuit);
         EXPECT_EQ(page.stateCombo(circuit)->isEnabled(), c.enabledStates.contains(circuit));
@@ -134,6 +139,7 @@ TEST_F(DlgLightSceneTest, UnknownModelKeepsTheCircuitsAsTheyWere)
 {
     connectModel(0xB3);
     connectModel(0x42);
+    QTest::mouseClick(page.sceneButton(1), Qt::LeftButton);
     EXPECT_TRUE(page.stateCombo(9)->isEnabled());
     EXPECT_FALSE(page.stateCombo(11)->isEnabled());
 }
@@ -308,11 +314,104 @@ TEST_F(DlgLightSceneTest, TestModeDisablesEditingAndShowsTheBrightnessKeys)
     EXPECT_EQ(page.sceneButton(3)->faceColor(), QColor::fromRgb(225, 230, 234)) << "mode switch clears the scene";
 
     QTest::mouseClick(page.programmingRadio(), Qt::LeftButton);
+    EXPECT_TRUE(page.brightnessUpButton()->isHidden());
+    // Back in programming mode no scene is on show yet: editing waits for one.
+    EXPECT_FALSE(page.stateCombo(12)->isEnabled());
+    QTest::mouseClick(page.sceneButton(3), Qt::LeftButton);
     EXPECT_TRUE(page.stateCombo(12)->isEnabled());
     EXPECT_TRUE(page.circuitSlider(12)->isEnabled());
     EXPECT_FALSE(page.circuitSlider(1)->isEnabled());
-    EXPECT_TRUE(page.brightnessUpButton()->isHidden());
 }
+
+// After connecting and after leaving test mode no scene is on show, and an edit would have
+// nowhere to go: the page must not look editable then, and must say what to do.
+TEST_F(DlgLightSceneTest, WithoutASceneOnShowEditingIsDisabledAndThePageSaysWhy)
+{
+    const QList<QWidget*> editing{page.stateCombo(1), page.circuitSlider(9), page.brightnessCombo(9),
+                                  page.globalSlider(), page.globalCombo(), page.switchFixedRadio(),
+                                  page.sourceCombo(), page.copyButton(),
+                                  page.functionCombo(FunctionField::EffectMode), page.continuationOnRadio()};
+    auto enabledCount = [&] {
+        return std::count_if(editing.begin(), editing.end(), [](QWidget* w) { return w->isEnabled(); });
+    };
+    connectModel(0xB8);
+    EXPECT_EQ(enabledCount(), 0);
+    const QString noScene = page.editingHint()->text();
+    EXPECT_TRUE(noScene.contains(QStringLiteral("场景"))) << noScene.toStdString();
+    EXPECT_TRUE(page.allOnButton()->isEnabled()) << "all on and all off need no scene";
+
+    openScene(3);
+    EXPECT_EQ(enabledCount(), editing.size());
+    EXPECT_NE(page.editingHint()->text(), noScene);
+
+    QTest::mouseClick(page.testRadio(), Qt::LeftButton);
+    EXPECT_EQ(enabledCount(), 0);
+    const QString testing = page.editingHint()->text();
+    EXPECT_NE(testing, noScene);
+    QTest::mouseClick(page.programmingRadio(), Qt::LeftButton);
+    EXPECT_EQ(enabledCount(), 0);
+    EXPECT_EQ(page.editingHint()->text(), noScene);
+    EXPECT_TRUE(sender.sent.isEmpty());
+}
+
+// A wheel turned over the page must not edit the scene: only a focused control takes it.
+struct WheelCase {
+    const char* name;
+    std::function<QWidget*(CDlgLightScene&)> control;
+    bool writesWhenFocused;
+};
+
+class WheelOverScenePage : public DlgLightSceneTest, public ::testing::WithParamInterface<WheelCase> {
+protected:
+    // The control's shown value: a combo's entry or a slider's position.
+    static int shownValue(QWidget* control)
+    {
+        if (auto* combo = qobject_cast<QComboBox*>(control))
+            return combo->currentIndex();
+        return qobject_cast<QSlider*>(control)->value();
+    }
+
+    static bool turnWheelOver(QWidget* control)
+    {
+        const QPointF centre = QRectF(control->rect()).center();
+        QWheelEvent wheel(centre, control->mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(control, &wheel);
+        return wheel.isAccepted();
+    }
+};
+
+TEST_P(WheelOverScenePage, SendsNothingUnlessTheControlHasFocus)
+{
+    connectModel(0xB8);
+    openScene(3, {{7, 50}, {20, 50}, {21, 50}, {22, 50}, {23, 50}});
+    QWidget* control = GetParam().control(page);
+    ASSERT_TRUE(control->isEnabled());
+    EXPECT_EQ(control->focusPolicy(), Qt::StrongFocus) << "the wheel must not give focus";
+    const int before = shownValue(control);
+
+    EXPECT_FALSE(turnWheelOver(control)) << "left to the page, which scrolls";
+    EXPECT_EQ(shownValue(control), before);
+    EXPECT_TRUE(sender.sent.isEmpty());
+
+    QApplication::setActiveWindow(&page);
+    control->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(control->hasFocus());
+    EXPECT_TRUE(turnWheelOver(control));
+    EXPECT_NE(shownValue(control), before);
+    EXPECT_EQ(sender.sent.size(), GetParam().writesWhenFocused ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, WheelOverScenePage,
+    ::testing::Values(
+        WheelCase{"effect_mode", [](CDlgLightScene& p) { return p.functionCombo(FunctionField::EffectMode); }, true},
+        WheelCase{"circuit_state", [](CDlgLightScene& p) { return p.stateCombo(10); }, true},
+        WheelCase{"global_combo", [](CDlgLightScene& p) { return p.globalCombo(); }, true},
+        WheelCase{"source_scene", [](CDlgLightScene& p) { return p.sourceCombo(); }, false},
+        WheelCase{"global_slider", [](CDlgLightScene& p) { return p.globalSlider(); }, true},
+        WheelCase{"circuit_slider", [](CDlgLightScene& p) { return p.circuitSlider(11); }, true}),
+    [](const ::testing::TestParamInfo<WheelCase>& info) { return std::string(info.param.name); });
 
 TEST_F(DlgLightSceneTest, TestModeKeyFramesAndKeyReports)
 {

@@ -311,7 +311,7 @@ TEST(BackupRestorePage, EmptyOrMissingImageIsRefusedBeforeTheWorkerStarts)
     rig.click(P::IdRestoreImage);
     EXPECT_EQ(rig.dialogs->progressRuns, 0);
     EXPECT_EQ(rig.dialogs->told.mid(1), (QStringList{QStringLiteral("提示|") + usb_texts::kImageEmpty,
-                                                     QStringLiteral("|加载文件失败。提示")}));
+                                                     QStringLiteral("提示|加载文件失败。")}));
     EXPECT_EQ(rig.usbStorage->commandCount(4), 0);
 }
 

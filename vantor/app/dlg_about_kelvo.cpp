@@ -17,7 +17,6 @@ CDlgAboutKelvo::CDlgAboutKelvo(QWidget* parent) : CDlgBase(parent)
     auto* texts = new QVBoxLayout;
     texts->addWidget(new QLabel(QStringLiteral("Vantor 工作室"), this));
     texts->addWidget(new QLabel(QStringLiteral("娱乐房间灯光与设备配置软件"), this));
-    texts->addWidget(new QLabel(QStringLiteral("https://vantor.example"), this));
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(20, 20, 28, 20);

@@ -1,3 +1,4 @@
+#include "vantor/app/chinese_translation.h"
 #include "vantor/app/vantor_app.h"
 
 #include <QApplication>
@@ -6,6 +7,7 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vantor"));
+    chinese_translation::install(application);
     CVantorApp vantor;
     if (!vantor.initInstance())
         return 1;

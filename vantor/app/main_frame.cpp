@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QSettings>
 #include <QStatusBar>
+#include <QToolButton>
 
 namespace {
 
@@ -80,6 +81,15 @@ void CMainFrame::buildRibbon()
     connection->addSmallButton(kSimulationMode, QStringLiteral("模拟模式"));
     connection->addSmallButton(kNetworkSetting, QStringLiteral("网络配置"));
     connection->addSmallButton(kRestartDevices, QStringLiteral("重启设备"));
+    // Both connection buttons look like buttons in every state; the lit lamp says which state
+    // the link is in: green on "连  接" while connected, red on "断  开" while not.
+    const std::pair<int, QColor> lamps[] = {{kConnect, QColor(40, 170, 70)}, {kDisconnect, QColor(210, 50, 40)}};
+    for (const auto& [commandId, lit] : lamps) {
+        auto* button = qobject_cast<QToolButton*>(ribbon_->button(commandId));
+        button->setAutoRaise(false);
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        button->setIcon(stateLampIcon(lit));
+    }
     connection->addSmallButton(kUnnamedButton1, QString());
     connection->addSmallButton(kUnnamedButton2, QString());
 

@@ -2,10 +2,13 @@
 
 #include "vantor/app/program_icon.h"
 
+#include "controls/refreshing_combo_box.h"
+
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QToolButton>
@@ -64,8 +67,7 @@ QToolButton* RibbonPanel::addLargeButton(int commandId, const QString& text, con
     button->setMinimumWidth(64);
     button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     items_->addWidget(button);
-    bar_->registerItem(commandId, button);
-    connect(button, &QToolButton::clicked, bar_, [this, commandId] { bar_->trigger(commandId); });
+    bar_->registerButton(commandId, button);
     return button;
 }
 
@@ -91,8 +93,7 @@ QToolButton* RibbonPanel::addSmallButton(int commandId, const QString& text)
     button->setCheckable(true);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     smallColumn()->addWidget(button);
-    bar_->registerItem(commandId, button);
-    connect(button, &QToolButton::clicked, bar_, [this, commandId] { bar_->trigger(commandId); });
+    bar_->registerButton(commandId, button);
     return button;
 }
 
@@ -115,7 +116,7 @@ QWidget* RibbonPanel::labelled(const QString& label, QWidget* field)
 
 QComboBox* RibbonPanel::addComboBox(int commandId, const QString& label, int width, bool editable)
 {
-    auto* combo = new QComboBox(this);
+    auto* combo = new RefreshingComboBox(this);
     combo->setEditable(editable);
     combo->setFixedWidth(width);
     labelled(label, combo);
@@ -213,6 +214,18 @@ void RibbonBar::registerItem(int commandId, QWidget* item)
     order_.append(commandId);
 }
 
+void RibbonBar::registerButton(int commandId, QAbstractButton* button)
+{
+    registerItem(commandId, button);
+    // A mouse click, the keyboard and the accessibility actions (press and toggle) all flip the
+    // check mark first, so this one signal covers them all. The state source then puts the mark
+    // back where the program's state says.
+    connect(button, &QAbstractButton::toggled, this, [this, commandId] {
+        if (!applyingStates_)
+            trigger(commandId);
+    });
+}
+
 void RibbonBar::setStateSource(StateSource source)
 {
     stateSource_ = std::move(source);
@@ -221,6 +234,7 @@ void RibbonBar::setStateSource(StateSource source)
 
 void RibbonBar::refreshStates()
 {
+    const QScopedValueRollback<bool> applying(applyingStates_, true);
     for (auto it = items_.cbegin(); it != items_.cend(); ++it) {
         const command_rules::CommandState state =
             stateSource_ ? stateSource_(it.key()) : command_rules::stateOf(it.key(), {});

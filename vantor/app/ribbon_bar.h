@@ -62,7 +62,8 @@ private:
 };
 
 // Our own ribbon: an application button that does nothing, category tabs, panels of command
-// items. Every item has a command number; clicks come out as commandTriggered. Enabled and
+// items. Every item has a command number; clicks, keys and accessibility actions come out as
+// commandTriggered. Enabled and
 // checked states come from one state function, re-read after each command and on request.
 class RibbonBar : public QWidget {
     Q_OBJECT
@@ -93,6 +94,7 @@ signals:
 private:
     friend class RibbonPanel;
     void registerItem(int commandId, QWidget* item);
+    void registerButton(int commandId, QAbstractButton* button);
     void trigger(int commandId);
 
     QWidget* applicationButton_;
@@ -102,4 +104,5 @@ private:
     QHash<int, QWidget*> items_;
     QList<int> order_;
     StateSource stateSource_;
+    bool applyingStates_ = false;
 };

@@ -59,6 +59,8 @@ bool CVantorApp::initInstance()
     frame_ = std::make_unique<CMainFrame>(*settings_, nullptr, pages_.get());
     prompts_->setParentWidget(frame_.get());
     wiring_ = new ControllerWiring(*frame_->view(), *controller_, *progressDialog_, frame_.get());
+    wiring_->tell = [this](const QString& text, const QString& caption) { prompts_->tell(text, caption); };
+    frame_->view()->setPortSource(listPorts_);
     const QString folder = programFolder_.isEmpty() ? program_folder::path() : programFolder_;
     controller_->transfer().setProgramFolder(folder);
 
@@ -66,11 +68,11 @@ bool CVantorApp::initInstance()
     const QRect desktop = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
     window_placement::setFontScale(window_placement::fontScaleFactor(desktop.height()));
 
-    frame_->show();
-    const window_placement::Geometry placed = window_placement::mainWindowGeometry(
-        desktop.width(), desktop.height(), frame_->width(), frame_->height());
-    frame_->move(placed.x, placed.y);
+    // Placed by its final size before it is first shown, so it never jumps.
+    const window_placement::Geometry placed = window_placement::mainWindowGeometry(desktop.width(), desktop.height());
     frame_->resize(placed.width, placed.height);
+    frame_->move(desktop.x() + placed.x, desktop.y() + placed.y);
+    frame_->show();
 
     frame_->view()->initialUpdate(listPorts_(), folder);
     return true;

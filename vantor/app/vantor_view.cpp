@@ -1,8 +1,12 @@
 #include "vantor/app/vantor_view.h"
 
 #include "vantor/app/command_ids.h"
-#include "vantor/page/dlg_base.h"
+#include "vantor/app/port_entries.h"
 #include "vantor/app/text_log.h"
+#include "vantor/page/dlg_base.h"
+
+#include "controls/refreshing_combo_box.h"
+#include "controls/wheel_policy.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -23,6 +27,7 @@ CVantorView::CVantorView(QWidget* parent, PageContext* pages) : QScrollArea(pare
         // Pages are children of the view, never windows of their own.
         page->setWindowFlags(Qt::Widget);
         page->setAccessibleName(QString::fromUtf8(entry.caption));
+        wheel_policy::applyTo(page);
         layout->addWidget(page, 0, 0);
         page->hide();
         pages_[static_cast<size_t>(entry.id)] = page;
@@ -93,6 +98,19 @@ void CVantorView::attachConnectionControls(QComboBox* portCombo, QLineEdit* mode
 {
     portCombo_ = portCombo;
     modelName_ = modelName;
+    if (auto* refreshing = qobject_cast<RefreshingComboBox*>(portCombo))
+        connect(refreshing, &RefreshingComboBox::aboutToShowPopup, this, &CVantorView::refreshPorts);
+}
+
+void CVantorView::setPortSource(PortSource source)
+{
+    portSource_ = std::move(source);
+}
+
+void CVantorView::refreshPorts()
+{
+    if (portSource_)
+        setPortNames(portSource_());
 }
 
 QStringList CVantorView::portNames() const
@@ -100,7 +118,7 @@ QStringList CVantorView::portNames() const
     QStringList names;
     if (portCombo_) {
         for (int i = 0; i < portCombo_->count(); ++i)
-            names.append(portCombo_->itemText(i));
+            names.append(portCombo_->itemData(i).toString());
     }
     return names;
 }
@@ -109,25 +127,30 @@ void CVantorView::setPortNames(const QStringList& ports)
 {
     if (!portCombo_)
         return;
-    const QString previous = portCombo_->currentText();
+    const QString previous = currentPort();
     portCombo_->clear();
-    portCombo_->addItems(ports);
-    const int kept = portCombo_->findText(previous);
+    for (const PortEntry& entry : port_entries::fromPorts(ports)) {
+        portCombo_->addItem(entry.label, entry.port);
+        portCombo_->setItemData(portCombo_->count() - 1, entry.toolTip, Qt::ToolTipRole);
+    }
+    const int kept = portCombo_->findData(previous);
     portCombo_->setCurrentIndex(kept >= 0 ? kept : (ports.isEmpty() ? -1 : 0));
+    portCombo_->setToolTip(currentPort());
 }
 
 QString CVantorView::currentPort() const
 {
-    return portCombo_ ? portCombo_->currentText() : QString();
+    return portCombo_ ? portCombo_->currentData().toString() : QString();
 }
 
 void CVantorView::setCurrentPort(const QString& port)
 {
     if (!portCombo_)
         return;
-    const int index = portCombo_->findText(port);
+    const int index = portCombo_->findData(port);
     if (index >= 0)
         portCombo_->setCurrentIndex(index);
+    portCombo_->setToolTip(currentPort());
 }
 
 void CVantorView::setModelName(const QString& name)

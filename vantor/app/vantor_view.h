@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 
 class CDlgBase;
 struct PageContext;
@@ -33,13 +34,20 @@ public:
     command_rules::ViewState viewState() const;
     command_rules::CommandState commandState(int commandId) const;
 
-    // The ribbon's port box and model-name box, which the view fills.
+    // The ribbon's port box and model-name box, which the view fills. The box shows a label per
+    // port (see port_entries.h); ports go in and come out as the link knows them.
     void attachConnectionControls(QComboBox* portCombo, QLineEdit* modelName);
     QComboBox* portCombo() const { return portCombo_; }
     QStringList portNames() const;
+    // Refills the box, keeping the selected port when it is still listed.
     void setPortNames(const QStringList& ports);
     QString currentPort() const;
     void setCurrentPort(const QString& port);
+    // Where the box's list comes from when it is opened, so that an adapter plugged in after
+    // start-up shows up.
+    using PortSource = std::function<QStringList()>;
+    void setPortSource(PortSource source);
+    void refreshPorts();
     void setModelName(const QString& name);
     QString modelName() const;
 
@@ -78,5 +86,6 @@ private:
     bool busy_ = false;
     bool closing_ = false;
     QPointer<QComboBox> portCombo_;
+    PortSource portSource_;
     QPointer<QLineEdit> modelName_;
 };

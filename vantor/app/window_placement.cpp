@@ -1,22 +1,20 @@
 #include "vantor/app/window_placement.h"
 
 #include <algorithm>
-
 #include <atomic>
 
 namespace window_placement {
 
-Geometry mainWindowGeometry(int desktopWidth, int desktopHeight, int windowWidth, int windowHeight)
+Geometry mainWindowGeometry(int desktopWidth, int desktopHeight)
 {
     if (desktopWidth >= 2000) {
         return {static_cast<int>(0.1 * desktopWidth), static_cast<int>(0.1 * desktopHeight),
                 static_cast<int>(0.8 * desktopWidth), static_cast<int>(0.8 * desktopHeight)};
     }
-    // Centred by the size before the move, but never pushed past the desktop's right or bottom
-    // edge: a small window before the move would otherwise put the 1024 x 730 one partly off a
-    // small screen.
-    const int x = std::max(0, std::min(desktopWidth / 2 - windowWidth / 2, desktopWidth - kDefaultWidth));
-    const int y = std::max(0, std::min(desktopHeight / 2 - windowHeight / 2, desktopHeight - kDefaultHeight));
+    // Centred by the size the window will have; the size it has before it is first shown is
+    // only Qt's guess. A desktop smaller than the window keeps the title bar reachable.
+    const int x = std::max(0, desktopWidth / 2 - kDefaultWidth / 2);
+    const int y = std::max(0, desktopHeight / 2 - kDefaultHeight / 2);
     return {x, y, kDefaultWidth, kDefaultHeight};
 }
 

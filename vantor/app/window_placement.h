@@ -15,8 +15,8 @@ inline constexpr int kDefaultWidth = 1024;
 inline constexpr int kDefaultHeight = 730;
 
 // Wide desktops (2000 pixels or more) get 80 % of the desktop at a 10 % margin; smaller ones
-// get 1024 x 730 with the top-left corner placed from the window's size before the move.
-Geometry mainWindowGeometry(int desktopWidth, int desktopHeight, int windowWidth, int windowHeight);
+// get 1024 x 730, centred (integer division), never left of or above the desktop's corner.
+Geometry mainWindowGeometry(int desktopWidth, int desktopHeight);
 
 // 1.0 up to 900 pixels of screen height, then half a step per further 900 pixels.
 double fontScaleFactor(int screenHeight);

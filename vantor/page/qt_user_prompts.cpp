@@ -23,6 +23,18 @@ void nameButtons(QMessageBox& box)
     }
 }
 
+// The same for Qt's own file dialog; a native one names its fields in the desktop's language.
+void nameFields(QFileDialog& dialog)
+{
+    const bool save = dialog.acceptMode() == QFileDialog::AcceptSave;
+    dialog.setWindowTitle(save ? QStringLiteral("另存为") : QStringLiteral("打开"));
+    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("查找范围:"));
+    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("文件名:"));
+    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("文件类型:"));
+    dialog.setLabelText(QFileDialog::Accept, save ? QStringLiteral("保存") : QStringLiteral("打开"));
+    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("取消"));
+}
+
 }  // namespace
 
 QtUserPrompts::QtUserPrompts(QWidget* parent, CDlgProgress* progressDialog)
@@ -47,7 +59,13 @@ QString QtUserPrompts::qtFilter(const QString& filter)
 
 QString QtUserPrompts::chooseOpenFile(const QString& filter, const QString&, const QString& folder)
 {
-    return QFileDialog::getOpenFileName(parent_, QString(), folder, qtFilter(filter));
+    QFileDialog dialog(parent_, QString(), folder, qtFilter(filter));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    nameFields(dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
 }
 
 QString QtUserPrompts::chooseSaveFile(const QString& filter, const QString& defaultName)
@@ -59,6 +77,7 @@ QString QtUserPrompts::chooseSaveFile(const QString& filter, const QString& defa
     if (!suffix.isEmpty() && !suffix.contains(QLatin1Char('*')))
         dialog.setDefaultSuffix(suffix);
     dialog.selectFile(defaultName);
+    nameFields(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();

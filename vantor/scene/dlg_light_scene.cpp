@@ -7,6 +7,8 @@
 #include "vantor/scene/scene_button.h"
 #include "vantor/scene/scene_numbering.h"
 
+#include "controls/wheel_policy.h"
+
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QGridLayout>
@@ -83,24 +85,29 @@ CDlgLightScene::CDlgLightScene(PageContext& context, QWidget* parent)
     for (int c = 1; c <= kCircuitCount; ++c)
         circuitUsable_[c - 1] = true;
 
-    auto* circuitsAndSettings = new QHBoxLayout;
-    circuitsAndSettings->addWidget(buildCircuits(), 1);
+    // The start-up window leaves about 1000 x 590 pixels for a page: the scene settings sit
+    // beside the scene buttons and the twelve circuits get the full width below.
+    auto* scenesAndSettings = new QHBoxLayout;
+    scenesAndSettings->addWidget(buildSceneButtons());
     auto* settings = new QVBoxLayout;
     settings->addWidget(buildGlobal());
     settings->addWidget(buildCopy());
     settings->addStretch(1);
-    circuitsAndSettings->addLayout(settings);
+    scenesAndSettings->addLayout(settings);
+    scenesAndSettings->addStretch(1);
 
     auto* page = new QVBoxLayout(this);
-    page->addWidget(buildSceneButtons());
+    page->setSpacing(4);
+    page->addLayout(scenesAndSettings);
     page->addWidget(buildModeRow());
-    page->addLayout(circuitsAndSettings);
+    page->addWidget(buildCircuits());
     page->addWidget(buildFunctions());
     page->addStretch(1);
 
     connect(editor_.get(), &LightSceneEditor::currentSceneChanged, this, [this](int scene) {
         highlight(scene);
         rebuildSourceList(scene);
+        applyEnabling();
     });
     connect(editor_.get(), &LightSceneEditor::modeChanged, this, &CDlgLightScene::applyMode);
     connect(editor_.get(), &LightSceneEditor::lightRecordChanged, this, &CDlgLightScene::showLightRecord);
@@ -108,11 +115,12 @@ CDlgLightScene::CDlgLightScene(PageContext& context, QWidget* parent)
     connect(editor_.get(), &LightSceneEditor::reportedBrightnessChanged, brightnessText_, &QLabel::setText);
     connect(editor_.get(), &LightSceneEditor::circuitsReset, this, [this] {
         resetCircuits();
-        applyCircuitEnabling();
+        applyEnabling();
     });
 
     rebuildSourceList(editor_->currentScene());
     applyMode(false);
+    wheel_policy::applyTo(this);
 }
 
 CDlgLightScene::~CDlgLightScene() = default;
@@ -149,7 +157,6 @@ QWidget* CDlgLightScene::buildSceneButtons()
     functionGrid->setRowStretch(2, 1);
     rowLayout->addWidget(lightBox);
     rowLayout->addWidget(functionBox);
-    rowLayout->addStretch(1);
     return row;
 }
 
@@ -183,6 +190,9 @@ QWidget* CDlgLightScene::buildModeRow()
     brightnessText_->setMinimumWidth(48);
     brightnessText_->setFrameShape(QFrame::StyledPanel);
 
+    editingHint_ = new QLabel(row);
+    editingHint_->setObjectName(QStringLiteral("editingHint"));
+
     allOn_ = new QPushButton(QStringLiteral("全开"), row);
     allOn_->setObjectName(id(1543));
     allOff_ = new QPushButton(QStringLiteral("全关"), row);
@@ -196,7 +206,8 @@ QWidget* CDlgLightScene::buildModeRow()
     layout->addWidget(brightnessUp_);
     layout->addWidget(brightnessDown_);
     layout->addWidget(brightnessText_);
-    layout->addStretch(1);
+    layout->addSpacing(16);
+    layout->addWidget(editingHint_, 1);
     layout->addWidget(allOn_);
     layout->addWidget(allOff_);
     return row;
@@ -220,7 +231,7 @@ QWidget* CDlgLightScene::buildCircuits()
         controls.slider->setRange(0, scene_brightness::kMax);
         controls.slider->setTickInterval(2);
         controls.slider->setTickPosition(QSlider::TicksRight);
-        controls.slider->setMinimumHeight(130);
+        controls.slider->setMinimumHeight(110);
         controls.brightness = brightnessListCombo(box);
         controls.brightness->setObjectName(id(20270 + c));
 
@@ -252,9 +263,10 @@ void CDlgLightScene::connectCircuit(int circuit)
         selectEntry(combo, scene_brightness::circuitComboEntryAt(circuitPosition(slider)));
     });
     connect(slider, &QSlider::sliderReleased, this, [this, circuit] { commitCircuitSlider(circuit); });
-    connect(slider, &QSlider::actionTriggered, this, [this, circuit, slider](int action) {
-        // Keyboard, wheel and clicks beside the handle end at once; drags end on release.
-        if (action != QAbstractSlider::SliderMove && !slider->isSliderDown())
+    connect(slider, &QSlider::actionTriggered, this, [this, circuit, slider] {
+        // Keyboard, wheel (a move with the handle not held) and clicks beside the handle end
+        // at once; drags end on release.
+        if (!slider->isSliderDown())
             commitCircuitSlider(circuit);
     });
     connect(combo, &QComboBox::activated, this, [this, circuit](int entry) {
@@ -283,18 +295,20 @@ QWidget* CDlgLightScene::buildGlobal()
     globalSlider_ = new QSlider(Qt::Horizontal, box);
     globalSlider_->setObjectName(id(1132));
     globalSlider_->setRange(0, scene_brightness::kMax);
-    globalSlider_->setMinimumWidth(160);
+    globalSlider_->setMinimumWidth(120);
     globalCombo_ = brightnessListCombo(box);
     globalCombo_->setObjectName(id(1133));
+    auto* globalRow = new QHBoxLayout;
+    globalRow->addWidget(globalSlider_, 1);
+    globalRow->addWidget(globalCombo_);
     grid->addWidget(new QLabel(QStringLiteral("全局亮度"), box), 0, 0);
-    grid->addWidget(globalSlider_, 0, 1);
-    grid->addWidget(globalCombo_, 0, 2);
+    grid->addLayout(globalRow, 0, 1);
 
     connect(globalSlider_, &QSlider::sliderMoved, this,
             [this](int position) { selectEntry(globalCombo_, scene_brightness::globalComboEntryAt(position)); });
     connect(globalSlider_, &QSlider::sliderReleased, this, &CDlgLightScene::commitGlobalSlider);
-    connect(globalSlider_, &QSlider::actionTriggered, this, [this](int action) {
-        if (action != QAbstractSlider::SliderMove && !globalSlider_->isSliderDown())
+    connect(globalSlider_, &QSlider::actionTriggered, this, [this] {
+        if (!globalSlider_->isSliderDown())
             commitGlobalSlider();
     });
     connect(globalCombo_, &QComboBox::activated, this, [this](int entry) {
@@ -325,9 +339,9 @@ QWidget* CDlgLightScene::buildGlobal()
     brightnessRow->addWidget(brightnessInherit_);
     brightnessRow->addStretch(1);
     grid->addWidget(new QLabel(QStringLiteral("开关模式"), box), 1, 0);
-    grid->addLayout(switchRow, 1, 1, 1, 2);
+    grid->addLayout(switchRow, 1, 1);
     grid->addWidget(new QLabel(QStringLiteral("亮度模式"), box), 2, 0);
-    grid->addLayout(brightnessRow, 2, 1, 1, 2);
+    grid->addLayout(brightnessRow, 2, 1);
 
     editControls_ << globalSlider_ << globalCombo_ << switchFixed_ << switchSwitch_ << brightnessFixed_
                   << brightnessInherit_;
@@ -345,6 +359,7 @@ QWidget* CDlgLightScene::buildCopy()
 {
     auto* box = new QGroupBox(this);
     auto* layout = new QHBoxLayout(box);
+    layout->setSpacing(4);
     sourceCombo_ = new QComboBox(box);
     sourceCombo_->setObjectName(id(1134));
     sourceCombo_->setMinimumWidth(70);
@@ -401,7 +416,7 @@ QWidget* CDlgLightScene::buildFunctions()
         functionCombos_[int(f.field)] = combo;
         layout->addWidget(new QLabel(QString::fromUtf8(f.label), box));
         layout->addWidget(combo);
-        layout->addSpacing(12);
+        layout->addSpacing(10);
         editControls_ << combo;
     }
 
@@ -455,22 +470,31 @@ void CDlgLightScene::rebuildSourceList(int scene)
 
 void CDlgLightScene::applyMode(bool test)
 {
-    for (QWidget* control : editControls_)
-        control->setEnabled(!test);
-    if (test) {
-        for (CircuitControls& controls : circuits_)
-            for (QWidget* control : {static_cast<QWidget*>(controls.state), static_cast<QWidget*>(controls.slider),
-                                     static_cast<QWidget*>(controls.brightness)})
-                control->setEnabled(false);
-    } else {
-        applyCircuitEnabling();
-    }
+    applyEnabling();
     brightnessUp_->setVisible(test);
     brightnessDown_->setVisible(test);
     brightnessText_->setVisible(test);
 }
 
-void CDlgLightScene::applyCircuitEnabling()
+void CDlgLightScene::applyEnabling()
+{
+    // Edits go to the scene on show; with none, the editor would drop them, so the controls
+    // say so by being disabled and the hint says why.
+    const bool test = editor_->testMode();
+    const int scene = editor_->currentScene();
+    const bool editable = !test && scene_numbering::isScene(scene);
+    for (QWidget* control : editControls_)
+        control->setEnabled(editable);
+    applyCircuitEnabling(editable);
+    if (test)
+        editingHint_->setText(QStringLiteral("场景测试：点击场景按钮触发场景，此时不能编辑。"));
+    else if (!editable)
+        editingHint_->setText(QStringLiteral("请先点击一个场景按钮，再编辑该场景。"));
+    else
+        editingHint_->setText(QStringLiteral("正在编辑：场景%1").arg(scene));
+}
+
+void CDlgLightScene::applyCircuitEnabling(bool editable)
 {
     const CircuitAvailability circuits = editor_->circuits();
     if (circuits.knownModel)
@@ -478,7 +502,7 @@ void CDlgLightScene::applyCircuitEnabling()
             circuitUsable_[c - 1] = editor_->circuitEditable(c);
     for (int c = 1; c <= kCircuitCount; ++c) {
         const CircuitControls& controls = circuits_[c - 1];
-        const bool usable = circuitUsable_[c - 1];
+        const bool usable = editable && circuitUsable_[c - 1];
         controls.state->setEnabled(usable);
         controls.slider->setEnabled(usable && isDimmableCircuit(c));
         controls.brightness->setEnabled(usable && isDimmableCircuit(c));

@@ -39,6 +39,9 @@ public:
     QPushButton* brightnessUpButton() const { return brightnessUp_; }
     QPushButton* brightnessDownButton() const { return brightnessDown_; }
     QLabel* brightnessText() const { return brightnessText_; }
+    // Says why the editing controls are disabled (no scene chosen, test mode) or which scene
+    // they edit.
+    QLabel* editingHint() const { return editingHint_; }
     QPushButton* allOnButton() const { return allOn_; }
     QPushButton* allOffButton() const { return allOff_; }
     QComboBox* stateCombo(int circuit) const { return circuits_.at(circuit - 1).state; }
@@ -79,7 +82,8 @@ private:
     void highlight(int scene);
     void rebuildSourceList(int scene);
     void applyMode(bool test);
-    void applyCircuitEnabling();
+    void applyEnabling();
+    void applyCircuitEnabling(bool editable);
     void resetCircuits();
     void showLightRecord();
     void showFunctionSettings();
@@ -97,6 +101,7 @@ private:
     QPushButton* brightnessUp_ = nullptr;
     QPushButton* brightnessDown_ = nullptr;
     QLabel* brightnessText_ = nullptr;
+    QLabel* editingHint_ = nullptr;
     QPushButton* allOn_ = nullptr;
     QPushButton* allOff_ = nullptr;
     std::array<CircuitControls, kCircuitCount> circuits_;
@@ -113,7 +118,7 @@ private:
     std::array<QComboBox*, 4> functionCombos_{};
     QRadioButton* continuationOn_ = nullptr;
     QRadioButton* continuationOff_ = nullptr;
-    QList<QWidget*> editControls_;  // disabled in test mode
+    QList<QWidget*> editControls_;  // disabled in test mode and while no scene is on show
 };
 
 // The page table's entry for "场景配置".

@@ -10,6 +10,8 @@
 #include "vantor/transfer/progress_state.h"
 #include "vantor/transfer/transfer_engine.h"
 
+#include "controls/wheel_policy.h"
+
 #include <QButtonGroup>
 #include <QFile>
 #include <QGridLayout>
@@ -80,6 +82,7 @@ CDlgBackupRestore::CDlgBackupRestore(PageContext& context, QWidget* parent)
     connectServices();
     setConnected(context.link.isConnected());
     connect(&context.link, &LinkStatus::connectedChanged, this, &CDlgBackupRestore::setConnected);
+    wheel_policy::applyTo(this);
 }
 
 CDlgBackupRestore::~CDlgBackupRestore() = default;
@@ -429,7 +432,7 @@ void CDlgBackupRestore::onRestoreImage()
         return;
     auto image = std::make_unique<QFile>(path);
     if (!image->open(QIODevice::ReadOnly)) {
-        dialogs_.tell(usb_texts::kLoadFileFailed, QString());
+        dialogs_.tell(usb_texts::kLoadFileFailed, usb_texts::kCaption);
         return;
     }
     if (image->size() == 0) {

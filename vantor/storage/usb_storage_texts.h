@@ -9,7 +9,7 @@ namespace usb_texts {
 inline const QString kCaption = QStringLiteral("提示");
 inline const QString kOpenDeviceFirst = QStringLiteral("请先打开设备。");
 inline const QString kOpenDataFileFirst = QStringLiteral("请先打开数据文件");
-inline const QString kLoadFileFailed = QStringLiteral("加载文件失败。提示");
+inline const QString kLoadFileFailed = QStringLiteral("加载文件失败。");
 inline const QString kImageEmpty = QStringLiteral("数据文件为空，控制器数据未改动。");
 inline const QString kImageUnreadable = QStringLiteral("读取数据文件失败，控制器数据未改动。");
 inline const QString kImageTooLarge = QStringLiteral("数据文件大于控制器的存储容量，控制器数据未改动。");
