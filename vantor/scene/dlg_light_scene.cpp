@@ -24,7 +24,20 @@
 namespace {
 
 constexpr int kStateEntries = 3;  // "开", "关", "保持"
-constexpr int kLightColumns = 8;
+// Seven columns leave room beside the scene buttons for the scene's settings.
+constexpr int kLightColumns = 7;
+
+// The narrowest width at which every button of a group shows its caption lines whole.
+int captionWidth(const QList<SceneButton*>& buttons)
+{
+    int widest = 0;
+    for (const SceneButton* button : buttons) {
+        const QFontMetrics metrics = button->fontMetrics();
+        for (const QString& line : button->text().split(QLatin1Char('\n')))
+            widest = qMax(widest, metrics.horizontalAdvance(line));
+    }
+    return widest + 16;
+}
 
 QString id(int identifier)
 {
@@ -85,7 +98,7 @@ CDlgLightScene::CDlgLightScene(PageContext& context, QWidget* parent)
     for (int c = 1; c <= kCircuitCount; ++c)
         circuitUsable_[c - 1] = true;
 
-    // The start-up window leaves about 1000 x 590 pixels for a page: the scene settings sit
+    // The start-up window leaves about 1024 x 568 pixels for a page: the scene settings sit
     // beside the scene buttons and the twelve circuits get the full width below.
     auto* scenesAndSettings = new QHBoxLayout;
     scenesAndSettings->addWidget(buildSceneButtons());
@@ -97,6 +110,7 @@ CDlgLightScene::CDlgLightScene(PageContext& context, QWidget* parent)
     scenesAndSettings->addStretch(1);
 
     auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(6, 6, 6, 6);
     page->setSpacing(4);
     page->addLayout(scenesAndSettings);
     page->addWidget(buildModeRow());
@@ -139,11 +153,13 @@ QWidget* CDlgLightScene::buildSceneButtons()
     functionGrid->setSpacing(4);
     int lightIndex = 0;
     int functionIndex = 0;
+    QList<SceneButton*> lightButtons;
+    QList<SceneButton*> functionButtons;
     for (int scene : scene_numbering::allScenes()) {
         const bool function = scene_numbering::groupOf(scene) == scene_numbering::SceneGroup::Function;
         auto* button = new SceneButton(scene, function ? functionBox : lightBox);
         button->setObjectName(id(20000 + scene));
-        button->setMinimumSize(button->sizeHint());
+        (function ? functionButtons : lightButtons).append(button);
         if (function) {
             functionGrid->addWidget(button, functionIndex / 2, functionIndex % 2);
             ++functionIndex;
@@ -153,6 +169,11 @@ QWidget* CDlgLightScene::buildSceneButtons()
         }
         sceneButtons_.insert(scene, button);
         connect(button, &QPushButton::clicked, this, [this, scene] { editor_->selectScene(scene); });
+    }
+    for (const QList<SceneButton*>& group : {lightButtons, functionButtons}) {
+        const int width = captionWidth(group);
+        for (SceneButton* button : group)
+            button->setMinimumSize(width, button->sizeHint().height());
     }
     functionGrid->setRowStretch(2, 1);
     rowLayout->addWidget(lightBox);
@@ -231,7 +252,7 @@ QWidget* CDlgLightScene::buildCircuits()
         controls.slider->setRange(0, scene_brightness::kMax);
         controls.slider->setTickInterval(2);
         controls.slider->setTickPosition(QSlider::TicksRight);
-        controls.slider->setMinimumHeight(110);
+        controls.slider->setMinimumHeight(100);
         controls.brightness = brightnessListCombo(box);
         controls.brightness->setObjectName(id(20270 + c));
 
@@ -295,7 +316,7 @@ QWidget* CDlgLightScene::buildGlobal()
     globalSlider_ = new QSlider(Qt::Horizontal, box);
     globalSlider_->setObjectName(id(1132));
     globalSlider_->setRange(0, scene_brightness::kMax);
-    globalSlider_->setMinimumWidth(120);
+    globalSlider_->setMinimumWidth(100);
     globalCombo_ = brightnessListCombo(box);
     globalCombo_->setObjectName(id(1133));
     auto* globalRow = new QHBoxLayout;
