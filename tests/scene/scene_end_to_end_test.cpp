@@ -168,6 +168,8 @@ TEST_F(SceneAgainstSimulator, ModelsB8AndBBEnableTheirCircuits)
         SCOPED_TRACE(int(e.model));
         start(e.model);
         ASSERT_TRUE(connectToSimulator());
+        // Editing waits for a scene on show.
+        ASSERT_TRUE(openScene(1));
         for (int c = 1; c <= 8; ++c)
             EXPECT_EQ(page->stateCombo(c)->isEnabled(), e.switched) << c;
         for (int c = 9; c <= 12; ++c) {
