@@ -115,6 +115,7 @@ protected:
 
     const controller_protocol::GuardValue guard{0x5A, 0x01, 0xC3, 0x7E};
     QtScheduler scheduler;
+    FakeScheduler clock;
     std::vector<std::unique_ptr<roomsim::Simulator>> sims;
     std::unique_ptr<LinkSession> session;
     QStringList log;
@@ -291,7 +292,6 @@ TEST_F(LinkAgainstSimulator, PortThatDisappearsWhileConnectedIsALostLinkAtOnce)
 {
     roomsim::Simulator& sim = startSimulator(9600);
     // Protocol time stands still once connected: only the port itself can tell.
-    FakeScheduler clock;
     makeSession({}, true, &clock);
     session->connectTo(sim.terminalPath(), {sim.terminalPath()});
     ASSERT_TRUE(QTest::qWaitFor([&] {

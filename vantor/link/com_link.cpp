@@ -31,7 +31,10 @@ CComLink::CComLink(QObject* parent)
     connect(settleTimer_, &QTimer::timeout, this, &CComLink::onSettled);
     connect(port_, &QSerialPort::readyRead, this, &CComLink::onReadyRead);
     connect(port_, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
-        if (error != QSerialPort::ResourceError || !port_->isOpen() || closing_)
+        // A terminal that has been hung up or unplugged fails every read (EIO), which the serial
+        // port reports as a read error or, for some errors, as a resource error.
+        const bool gone = error == QSerialPort::ResourceError || error == QSerialPort::ReadError;
+        if (!gone || !port_->isOpen() || closing_)
             return;
         const QString reason = port_->errorString();
         closeNow();
