@@ -126,7 +126,7 @@ void TransferEngine::sendConfigPacket(const QByteArray& stored)
 
 void TransferEngine::configPacketAcknowledged(const QByteArray& frame)
 {
-    if (job_.kind != TransferKind::ConfigLoad || !shortReplyIntact(frame) || !input_)
+    if (job_.kind != TransferKind::ConfigLoad || !input_)
         return;
     if (cancelledNow()) {
         finishJob(Outcome::Cancelled);

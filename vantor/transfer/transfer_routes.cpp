@@ -44,7 +44,7 @@ void connectTransferRoutes(ReceiveDispatcher& dispatcher, QObject* context, Tran
     dispatcher.addHandler(R::ConfigurationPacket, context,
                           checkedPacket(checks, [e](const QByteArray& p) { e->configPacket(p); }));
     dispatcher.addHandler(R::FileTransferControl80, context,
-                          [e](const QByteArray& f) { e->configPacketAcknowledged(f); });
+                          checkedReply(checks, [e](const QByteArray& f) { e->configPacketAcknowledged(f); }));
     dispatcher.addHandler(R::LibrarySlotNames, context,
                           checkedReply(checks, [r](const QByteArray& f) { r->libraryNamePage(f); }));
     dispatcher.addHandler(R::LampEntryRead, context,
