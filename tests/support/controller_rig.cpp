@@ -23,6 +23,7 @@ LinkSession::Options linkOptions(const ControllerRig::Options& options)
     LinkSession::Options link;
     if (!options.supervise) {
         link.supervision.pollAfterSilenceMs = std::numeric_limits<qint64>::max() / 2;
+        link.supervision.probeAfterSilenceMs = std::numeric_limits<qint64>::max() / 2;
         link.supervision.lostAfterSilenceMs = std::numeric_limits<qint64>::max() / 2;
     }
     return link;

@@ -26,7 +26,7 @@ public:
         bool connect = true;
         // When connected, run the connect-time reads as the program does.
         bool connectTimeReads = false;
-        // The keep-alive poll and the lost-link watch; off for tests of other exchanges.
+        // The keep-alive poll, the probe and the lost-link watch; off for tests of other exchanges.
         bool supervise = true;
     };
 
