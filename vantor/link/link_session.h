@@ -112,7 +112,6 @@ private:
     void log(const QString& line) const;
 
     Options options_;
-    std::function<void(const QString&)> log_;
     ReceiveDispatcher dispatcher_;
     std::unique_ptr<LinkTransport> transport_;
     std::unique_ptr<PortAdapter> port_;
