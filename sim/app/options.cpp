@@ -29,6 +29,10 @@ QList<QCommandLineOption> optionList()
         {QStringLiteral("guard"), QStringLiteral("Guard value of format, end of dimming and farewell, 8 hex digits "
                                                  "(default: the shared protocol constant)."),
          QStringLiteral("hex")},
+        {QStringLiteral("reply-checksum"), QStringLiteral("How the last byte of replies and data packets is filled: "
+                                                          "sum (default), zero or xor."),
+         QStringLiteral("rule")},
+        {QStringLiteral("no-keepalive"), QStringLiteral("Leave the keep-alive poll (0x64/0x04) unanswered.")},
         {QStringLiteral("drop"), QStringLiteral("Drop answer N, or a share of answers (\"10%\"). Repeatable."),
          QStringLiteral("N|P%")},
         {QStringLiteral("corrupt"), QStringLiteral("Corrupt (flip one byte of) answer N or a share of answers. "
@@ -128,6 +132,20 @@ bool parseCommandLine(const QStringList& arguments, CommandLine& result, QString
         for (int i = 0; i < 4; ++i)
             o.guard[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(guard[i]);
     }
+    if (parser.isSet(QStringLiteral("reply-checksum"))) {
+        const QString rule = parser.value(QStringLiteral("reply-checksum"));
+        if (rule == QLatin1String("sum"))
+            o.replyChecksum = wire::ChecksumRule::Sum;
+        else if (rule == QLatin1String("zero"))
+            o.replyChecksum = wire::ChecksumRule::Zero;
+        else if (rule == QLatin1String("xor"))
+            o.replyChecksum = wire::ChecksumRule::Xor;
+        else {
+            message = QStringLiteral("--reply-checksum must be sum, zero or xor");
+            return false;
+        }
+    }
+    o.answerKeepAlive = !parser.isSet(QStringLiteral("no-keepalive"));
     const std::pair<const char*, FaultRule::Action> faultOptions[] = {
         {"drop", FaultRule::Action::Drop}, {"corrupt", FaultRule::Action::Corrupt}, {"delay", FaultRule::Action::Delay}};
     for (const auto& [name, action] : faultOptions) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "sim/core/controller_state.h"
 #include "sim/core/frame_intake.h"
+#include "sim/core/wire.h"
 
 #include <QByteArray>
 
@@ -34,6 +35,11 @@ struct ControllerSettings {
     std::uint8_t modelCode = 0xB3;
     int powerUpBaud = 9600;
     std::array<std::uint8_t, 4> guard{};
+    // The last byte of replies and data packets (handlers always seal with the sum; the
+    // controller refills it by this rule on the way out).
+    wire::ChecksumRule replyChecksum = wire::ChecksumRule::Sum;
+    // A controller may leave the keep-alive poll (0x64/0x04) unanswered.
+    bool answerKeepAlive = true;
 };
 
 // One thing the controller puts on the line in answer to the PC.

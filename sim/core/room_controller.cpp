@@ -16,6 +16,8 @@ std::vector<Answer> RoomController::handle(const Unit& unit)
     std::vector<Answer> answers;
     ControllerContext ctx(state_, settings_, currentBaud_, answers, changed_);
     registry_.dispatch(unit, ctx);
+    for (Answer& answer : answers)
+        wire::applyChecksumRule(answer.bytes, settings_.replyChecksum);
     return answers;
 }
 

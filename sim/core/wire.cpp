@@ -54,6 +54,25 @@ bool dataPacketChecksumOk(const QByteArray& packet)
         && at(packet, kPacketChecksumOffset) == controller_protocol::checksum(packet, kPacketChecksumOffset);
 }
 
+void applyChecksumRule(QByteArray& bytes, ChecksumRule rule)
+{
+    if (rule == ChecksumRule::Sum)
+        return;
+    int at = -1;
+    if (bytes.size() >= 2 && wire::at(bytes, 0) == kReplyStart)
+        at = static_cast<int>(bytes.size()) - 1;
+    else if (bytes.size() == kDataPacketLength && wire::at(bytes, 0) == 0xAA && wire::at(bytes, 3) == 0xAA)
+        at = kPacketChecksumOffset;
+    if (at < 0)
+        return;
+    std::uint8_t value = 0;
+    if (rule == ChecksumRule::Xor) {
+        for (int i = 0; i < at; ++i)
+            value = static_cast<std::uint8_t>(value ^ wire::at(bytes, i));
+    }
+    put(bytes, at, value);
+}
+
 QString hex(const QByteArray& bytes, int maxBytes)
 {
     QString text = QString::fromLatin1(bytes.left(maxBytes).toHex(' ')).toUpper();

@@ -59,6 +59,16 @@ QByteArray dataPacket(std::uint8_t h1, std::uint8_t h2);
 void sealDataPacket(QByteArray& packet);
 bool dataPacketChecksumOk(const QByteArray& packet);
 
+// How the controller fills the last byte of its reply frames and byte 523 of its 527-byte data
+// packets. The protocol promises the PC nothing here; real controllers may differ.
+enum class ChecksumRule {
+    Sum,   // the sum of the bytes before it, as the PC's own frames
+    Zero,  // always 0
+    Xor,   // the exclusive or of the bytes before it
+};
+// Refills that byte of a finished reply frame or data packet by `rule` (Sum leaves it).
+void applyChecksumRule(QByteArray& bytes, ChecksumRule rule);
+
 QString hex(const QByteArray& bytes, int maxBytes = 48);
 
 }  // namespace roomsim::wire

@@ -157,6 +157,8 @@ void installSystemModule(CommandRegistry& registry)
     registry.onCommand(kDeviceInformation, [](const Unit&, ControllerContext& ctx) { answerDeviceInformation(ctx); });
     registry.onCommand(kSystem, kSerialSettings, onSerialSettings);
     registry.onCommand(kSystem, kKeepAlive, [](const Unit&, ControllerContext& ctx) {
+        if (!ctx.settings().answerKeepAlive)
+            return;
         ctx.answerFrame(wire::replyFrame(kSystem, ctx.model(), kKeepAlive, 20));
     });
     registry.onCommand(kSystem, system_frames::kRestartSub, [](const Unit&, ControllerContext& ctx) {

@@ -306,6 +306,8 @@ bool Simulator::start(QString* error)
     settings.modelCode = o.modelCode;
     settings.powerUpBaud = o.powerUpBaud;
     settings.guard = o.guard;
+    settings.replyChecksum = o.replyChecksum;
+    settings.answerKeepAlive = o.answerKeepAlive;
     d.controller = std::make_unique<RoomController>(settings, std::move(state));
     d.faults.setPlan(o.faults);
     if (!d.port.open(d.controller->currentBaud(), error))
@@ -453,6 +455,7 @@ void Simulator::sendRestartNotice(bool restart)
     if (!impl_->controller)
         return;
     Answer notice{system_frames::restartNotice(impl_->controller->settings().modelCode), 0, restart};
+    wire::applyChecksumRule(notice.bytes, impl_->controller->settings().replyChecksum);
     impl_->enqueue(std::move(notice), false, nowUs());
     impl_->wake();
 }

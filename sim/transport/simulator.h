@@ -48,6 +48,9 @@ struct SimulatorOptions {
     bool announce = false;             // list the port for vantor (runtime folder link)
     QString extraLink;                 // also make this symbolic link to the terminal
     FaultPlan faults;
+    // How the last byte of replies and data packets is filled (--reply-checksum).
+    wire::ChecksumRule replyChecksum = wire::ChecksumRule::Sum;
+    bool answerKeepAlive = true;       // false: the keep-alive poll goes unanswered (--no-keepalive)
     int idleResetMs = 0;               // back to the power-up rate after this long without input (0 = never)
     // Log lines (received units, answers, events); called on the simulator's thread.
     std::function<void(const QString&)> log;

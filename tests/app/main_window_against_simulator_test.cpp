@@ -6,6 +6,7 @@
 #include "vantor/app/vantor_view.h"
 #include "vantor/transfer/dlg_progress.h"
 
+#include "controller_variant.h"
 #include "sim/transport/simulator.h"
 
 #include <QSettings>
@@ -32,6 +33,7 @@ protected:
         options.forcePowerUpBaud = true;
         options.modelCode = 0xB3;
         options.fast = true;
+        options.replyChecksum = controller_variant::replyChecksum();
         sim = std::make_unique<roomsim::Simulator>(options);
         QString error;
         ASSERT_TRUE(sim->start(&error)) << error.toStdString();

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -272,6 +274,97 @@ TEST_F(Procedure, SupervisionPollsAfterSilenceAndGivesUpLater)
     advance(5000);
     EXPECT_EQ(port.frames.size(), polls);  // supervision stopped
     EXPECT_EQ(lost.count(), 1);
+}
+
+bool isProbe(const QByteArray& frame)
+{
+    return frame == system_frames::serialRateRead(0xB3);
+}
+
+TEST_F(Procedure, ControllerThatAnswersOnlyTheProbeStaysConnectedForMinutes)
+{
+    connectToController();
+    QSignalSpy lost(&procedure, &ConnectionProcedure::linkLost);
+    port.frames.clear();
+    int probesAnswered = 0;
+    int keepAlives = 0;
+    for (qint64 t = 0; t < 10 * 60 * 1000; t += 100) {
+        advance(100);
+        for (const QByteArray& frame : port.frames) {
+            if (frame == system_frames::keepAlivePoll(0xB3))
+                ++keepAlives;  // left unanswered
+            if (isProbe(frame)) {
+                ++probesAnswered;
+                procedure.onBytesReceived();
+            }
+        }
+        port.frames.clear();
+    }
+    EXPECT_EQ(lost.count(), 0);
+    EXPECT_TRUE(procedure.isConnected());
+    // A probe after every 15 s of silence: about 37 in ten minutes.
+    EXPECT_GE(probesAnswered, 30);
+    EXPECT_GT(keepAlives, probesAnswered);
+}
+
+TEST_F(Procedure, SilentControllerIsLostOnlyAfterRepeatedProbesGoUnanswered)
+{
+    connectToController();
+    QSignalSpy lost(&procedure, &ConnectionProcedure::linkLost);
+    port.frames.clear();
+    advance(15000);
+    EXPECT_EQ(std::count_if(port.frames.begin(), port.frames.end(), isProbe), 0);
+    advance(14900);  // 29.9 s of silence
+    EXPECT_EQ(lost.count(), 0);
+    const auto probes = std::count_if(port.frames.begin(), port.frames.end(), isProbe);
+    EXPECT_GE(probes, 4);  // from 15 s on, every 3 s
+    advance(1200);
+    EXPECT_EQ(lost.count(), 1);
+    EXPECT_FALSE(procedure.isConnected());
+    EXPECT_EQ(scheduler.runningCount(), 0);
+}
+
+TEST_F(Procedure, PortLostWhileConnectedIsALostLinkAtOnceAndDuringAScanIsNot)
+{
+    connectToController();
+    QSignalSpy lost(&procedure, &ConnectionProcedure::linkLost);
+    procedure.onPortLost();
+    EXPECT_EQ(lost.count(), 1);
+    EXPECT_FALSE(procedure.isConnected());
+    EXPECT_EQ(scheduler.runningCount(), 0);
+
+    connectSelected("COM3");
+    procedure.onPortLost();
+    EXPECT_EQ(lost.count(), 1);
+    EXPECT_EQ(procedure.state(), ConnectionProcedure::State::Scanning);
+}
+
+TEST_F(Procedure, TheGuardedFarewellGoesOnlyToAPortWhereTheControllerAnswered)
+{
+    struct Case {
+        const char* name;
+        bool controllerAnswered;
+        std::function<void(ConnectionProcedure&)> leave;
+    };
+    const std::vector<Case> cases = {
+        {"scan cancelled", false, [](ConnectionProcedure& p) { p.disconnect(true); }},
+        {"connect again during the scan", false, [](ConnectionProcedure& p) { p.connectTo("COM1", {"COM1"}); }},
+        {"window closed during the scan", false, [](ConnectionProcedure& p) { p.shutDown(); }},
+        {"cancelled while the rate is agreed", true, [](ConnectionProcedure& p) { p.disconnect(true); }},
+    };
+    for (const Case& c : cases) {
+        connectSelected("COM3");
+        advance(700);
+        if (c.controllerAnswered)
+            procedure.onConnectionReply(0xB3);
+        port.frames.clear();
+        c.leave(procedure);
+        const bool farewell = std::any_of(port.frames.begin(), port.frames.end(), [](const QByteArray& f) {
+            return f == system_frames::farewell(0xB3, {0x11, 0x22, 0x33, 0x44});
+        });
+        EXPECT_EQ(farewell, c.controllerAnswered) << c.name;
+        procedure.disconnect(false);
+    }
 }
 
 TEST_F(Procedure, ControllerOwnRateUpdatesTheCurrentPortsEntry)

@@ -1,8 +1,12 @@
 #include "vantor/link/link_session.h"
 #include "vantor/link/system_frames.h"
 
+#include "controller_variant.h"
 #include "sim/transport/simulator.h"
 
+#include "fake_scheduler.h"
+
+#include <QSerialPort>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -19,7 +23,8 @@ constexpr int kWaitMs = 20000;
 
 class LinkAgainstSimulator : public ::testing::Test {
 protected:
-    roomsim::Simulator& startSimulator(int powerUpBaud, std::uint8_t model = 0xB3, bool silent = false)
+    roomsim::Simulator& startSimulator(int powerUpBaud, std::uint8_t model = 0xB3, bool silent = false,
+                                       bool answerKeepAlive = true)
     {
         roomsim::SimulatorOptions options;
         options.powerUpBaud = powerUpBaud;
@@ -28,6 +33,8 @@ protected:
         options.fast = true;
         options.guard = guard;
         options.faults.silent = silent;
+        options.replyChecksum = controller_variant::replyChecksum();
+        options.answerKeepAlive = answerKeepAlive;
         if (qEnvironmentVariableIsSet("LINK_TEST_TRACE")) {
             options.logTraffic = true;
             options.log = [](const QString& line) { qInfo("sim: %s", qPrintable(line)); };
@@ -38,14 +45,33 @@ protected:
         return *sims.back();
     }
 
-    void makeSession(SupervisionTiming supervision = {}, bool wholeFrameHandOver = true)
+    void makeSession(SupervisionTiming supervision = {}, bool wholeFrameHandOver = true, Scheduler* clock = nullptr,
+                     std::function<bool(const QString&)> deviceAccessible = {})
     {
         LinkSession::Options options;
         options.guard = guard;
         options.supervision = supervision;
         options.wholeFrameHandOver = wholeFrameHandOver;
-        session = std::make_unique<LinkSession>(scheduler, options);
-        session->setLogSink([this](const QString& line) { log.append(line); });
+        options.deviceAccessible = std::move(deviceAccessible);
+        session = std::make_unique<LinkSession>(clock ? *clock : scheduler, options);
+        session->setLogSink([this](const QString& line) { log << line; });
+    }
+
+    static bool isProbe(const roomsim::ReceivedUnit& unit)
+    {
+        const QByteArray& b = unit.bytes;
+        return b.size() >= 7 && quint8(b[2]) == 0x64 && quint8(b[4]) == 0x03 && b[5] == 0 && quint8(b[6]) == 0xFF;
+    }
+    static bool isKeepAlive(const roomsim::ReceivedUnit& unit)
+    {
+        return unit.bytes.size() >= 5 && quint8(unit.bytes[2]) == 0x64 && quint8(unit.bytes[4]) == 0x04;
+    }
+    static int count(const roomsim::Simulator& sim, bool (*match)(const roomsim::ReceivedUnit&))
+    {
+        int n = 0;
+        for (const auto& unit : sim.received())
+            n += match(unit) ? 1 : 0;
+        return n;
     }
 
     // Connects with `selected` chosen among `entries` and waits for the connection.
@@ -89,6 +115,7 @@ protected:
 
     const controller_protocol::GuardValue guard{0x5A, 0x01, 0xC3, 0x7E};
     QtScheduler scheduler;
+    FakeScheduler clock;
     std::vector<std::unique_ptr<roomsim::Simulator>> sims;
     std::unique_ptr<LinkSession> session;
     QStringList log;
@@ -186,6 +213,7 @@ TEST_F(LinkAgainstSimulator, SupervisionKeepsAnAnsweringLinkAndNoticesAVanishedO
     SupervisionTiming quick;
     quick.periodMs = 100;
     quick.pollAfterSilenceMs = 300;
+    quick.probeAfterSilenceMs = 1000;
     quick.lostAfterSilenceMs = 3000;
     makeSession(quick);
     ASSERT_TRUE(connectVia(sim.terminalPath(), {sim.terminalPath()}));
@@ -220,6 +248,91 @@ TEST_F(LinkAgainstSimulator, NoAnswerAnywhereGivesUpAndOpenFailureIsReported)
     session->connectTo(missing, {missing});
     ASSERT_TRUE(QTest::qWaitFor([&] { return openFailed.count() == 1; }, kWaitMs));
     EXPECT_EQ(openFailed.at(0).at(0).toString(), missing);
+}
+
+TEST_F(LinkAgainstSimulator, ConnectionLogNamesTheGuardValueAndHowRepliesAreChecked)
+{
+    roomsim::Simulator& sim = startSimulator(9600);
+    makeSession();
+    ASSERT_TRUE(connectVia(sim.terminalPath(), {sim.terminalPath()}));
+    const QStringList connected = log.filter(QStringLiteral("Connected on "));
+    ASSERT_EQ(connected.size(), 1);
+    EXPECT_TRUE(connected[0].contains(QStringLiteral("GuardValue 5A01C37E")));
+    const QString expected = controller_variant::checksumsProtect() ? QStringLiteral("reply checksums checked")
+                                                                    : QStringLiteral("reply checksums not checked");
+    EXPECT_TRUE(connected[0].contains(expected)) << connected[0].toStdString();
+}
+
+TEST_F(LinkAgainstSimulator, ControllerThatIgnoresTheKeepAliveButAnswersTheProbeStaysConnected)
+{
+    roomsim::Simulator& sim = startSimulator(9600, 0xB3, false, false);
+    SupervisionTiming quick;
+    quick.periodMs = 50;
+    quick.pollAfterSilenceMs = 300;
+    quick.probeAfterSilenceMs = 500;
+    quick.probeRepeatMs = 300;
+    quick.lostAfterSilenceMs = 2000;
+    makeSession(quick);
+    ASSERT_TRUE(connectVia(sim.terminalPath(), {sim.terminalPath()}));
+    QSignalSpy lost(session.get(), &LinkSession::linkLost);
+
+    // Eight probes answered: many times the silence after which an unanswered link is lost.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return count(sim, isProbe) >= 8 || lost.count() > 0; }, kWaitMs));
+    EXPECT_EQ(lost.count(), 0);
+    EXPECT_TRUE(session->isConnected());
+    EXPECT_GE(count(sim, isKeepAlive), 8);
+
+    // Falling silent is noticed.
+    sim.setSilent(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lost.count() == 1; }, kWaitMs));
+    EXPECT_FALSE(session->isConnected());
+}
+
+TEST_F(LinkAgainstSimulator, PortThatDisappearsWhileConnectedIsALostLinkAtOnce)
+{
+    roomsim::Simulator& sim = startSimulator(9600);
+    // Protocol time stands still once connected: only the port itself can tell.
+    makeSession({}, true, &clock);
+    session->connectTo(sim.terminalPath(), {sim.terminalPath()});
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        clock.advance(10);
+        return session->isConnected();
+    }, kWaitMs));
+    const qint64 connectedAt = clock.nowMs();
+    QSignalSpy lost(session.get(), &LinkSession::linkLost);
+    sim.stop();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lost.count() == 1; }, kWaitMs));
+    EXPECT_EQ(clock.nowMs(), connectedAt);
+    EXPECT_FALSE(session->isConnected());
+    EXPECT_EQ(log.filter(QStringLiteral(" lost: ")).size(), 1);
+}
+
+TEST_F(LinkAgainstSimulator, PortThatWillNotOpenSaysWhyAndWhatToDo)
+{
+    struct Case {
+        const char* name;
+        bool userMayUseTheDevice;
+        const char* remedy;
+    };
+    const Case cases[] = {
+        {"another program holds the port", true, "其他程序占用"},
+        {"the user is not in the device's group", false, "dialout"},
+    };
+    roomsim::Simulator& sim = startSimulator(9600);
+    QSerialPort holder(sim.terminalPath());
+    ASSERT_TRUE(holder.open(QIODevice::ReadWrite));
+    for (const Case& c : cases) {
+        log.clear();
+        makeSession({}, true, nullptr, [&c](const QString&) { return c.userMayUseTheDevice; });
+        QSignalSpy failed(session.get(), &LinkSession::openFailed);
+        session->connectTo(sim.terminalPath(), {sim.terminalPath()});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return failed.count() == 1; }, kWaitMs)) << c.name;
+        const QString message = failed.at(0).at(1).toString();
+        EXPECT_TRUE(message.startsWith(QStringLiteral("串口打开失败！"))) << c.name;
+        EXPECT_TRUE(message.contains(QString::fromUtf8(c.remedy))) << c.name << " " << message.toStdString();
+        EXPECT_FALSE(message.contains(QLatin1Char('\n'))) << c.name;
+        EXPECT_EQ(log.filter(message).size(), 1) << c.name;
+    }
 }
 
 }  // namespace

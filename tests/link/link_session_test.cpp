@@ -1,6 +1,7 @@
 #include "fake_scheduler.h"
 #include "link_test_bytes.h"
 
+#include "common/controller_protocol.h"
 #include "vantor/link/link_session.h"
 
 #include <QSignalSpy>
@@ -118,6 +119,40 @@ TEST_F(Session, AfterShutDownInputIsIgnored)
     session.shutDown();
     answer(reply(10, 0xC9, 0x00, {}, 0xB3));
     EXPECT_EQ(model.count(), 0);
+}
+
+TEST_F(Session, ConnectionIsLoggedWithTheGuardValueAndHowRepliesAreChecked)
+{
+    struct Case {
+        const char* name;
+        bool sealed;
+        const char* mode;
+    };
+    const Case cases[] = {
+        {"replies end with the sum", true, "reply checksums checked"},
+        {"replies end otherwise", false, "reply checksums not checked"},
+    };
+    for (const Case& c : cases) {
+        FakeScheduler clock;
+        LinkSession::Options options;
+        options.guard = {0x01, 0xAB, 0x00, 0xFF};
+        LinkSession own(clock, options);
+        QStringList log;
+        own.setLogSink([&](const QString& line) { log << line; });
+        QByteArray connection = reply(10, 0xC9, 0x00, {}, 0xB3);
+        QByteArray acknowledgement = reply(20, 0x64, 0x03, {1, 0xA5}, 0xB3);
+        if (c.sealed) {
+            connection[9] = char(controller_protocol::checksum(connection, 9));
+            acknowledgement[19] = char(controller_protocol::checksum(acknowledgement, 19));
+        }
+        own.dispatcher().dispatch(connection);
+        own.dispatcher().dispatch(acknowledgement);
+        const QStringList connected = log.filter(QStringLiteral("Connected on "));
+        ASSERT_EQ(connected.size(), 1) << c.name;
+        EXPECT_TRUE(connected[0].contains(QStringLiteral("model 0xB3 RX-31"))) << c.name;
+        EXPECT_TRUE(connected[0].contains(QStringLiteral("GuardValue 01AB00FF"))) << c.name;
+        EXPECT_TRUE(connected[0].contains(QLatin1String(c.mode))) << c.name << " " << connected[0].toStdString();
+    }
 }
 
 }  // namespace

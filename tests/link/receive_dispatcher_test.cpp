@@ -1,5 +1,6 @@
 #include "link_test_bytes.h"
 
+#include "common/controller_protocol.h"
 #include "vantor/link/receive_dispatcher.h"
 
 #include <gtest/gtest.h>
@@ -338,5 +339,23 @@ INSTANTIATE_TEST_SUITE_P(
         RouteCase{reply(20, 0xDB, 0x00), R::DeviceInformation, 90},
         RouteCase{reply(16, 0xCC, 0x01, {0x21}), std::nullopt, 0},
         RouteCase{reply(20, 0x99, 0x00), std::nullopt, 0}));
+
+// The connection reply and the rate acknowledgement teach how this controller ends its replies,
+// even in one burst and with no handler of their own.
+TEST(DispatchLearning, ConnectionFramesInOneBurstSettleHowRepliesAreChecked)
+{
+    for (bool sealed : {true, false}) {
+        ReceiveDispatcher own;
+        QByteArray connection = reply(10, 0xC9, 0x00);
+        QByteArray acknowledgement = reply(20, 0x64, 0x03, {1, 0xA5});
+        if (sealed) {
+            connection[9] = char(controller_protocol::checksum(connection, 9));
+            acknowledgement[19] = char(controller_protocol::checksum(acknowledgement, 19));
+        }
+        own.dispatch(connection + acknowledgement);
+        EXPECT_EQ(own.replyChecks().replyMode(),
+                  sealed ? ReplyChecks::Mode::Checked : ReplyChecks::Mode::NotChecked) << sealed;
+    }
+}
 
 }  // namespace

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace roomsim;
 
 namespace {
@@ -104,4 +106,72 @@ TEST(AnswerRules, WrittenLibraryPagesAreReadBack)
     ASSERT_EQ(answers.size(), 2u);
     EXPECT_EQ(answers[0].bytes.mid(8, 33), page.mid(8, 33));
     EXPECT_EQ(answers[1].bytes.mid(6, 7), QByteArray::fromHex("020604") + QByteArray("last"));
+}
+
+namespace {
+
+std::vector<QByteArray> answersTo(RoomController& controller, const QByteArray& request)
+{
+    FrameIntake intake;
+    std::vector<QByteArray> answers;
+    for (const Unit& unit : intake.feed(request))
+        for (const Answer& answer : controller.handle(unit))
+            if (!answer.bytes.isEmpty())
+                answers.push_back(answer.bytes);
+    return answers;
+}
+
+std::uint8_t xorOf(const QByteArray& bytes, int count)
+{
+    std::uint8_t value = 0;
+    for (int i = 0; i < count; ++i)
+        value = static_cast<std::uint8_t>(value ^ static_cast<std::uint8_t>(bytes[i]));
+    return value;
+}
+
+}  // namespace
+
+// Controllers may fill the last byte of what they send any way they like.
+TEST(AnswerRules, ReplyChecksumRuleFillsTheLastByteOfRepliesAndPackets)
+{
+    struct RuleCase {
+        const char* name;
+        wire::ChecksumRule rule;
+        std::function<std::uint8_t(const QByteArray&, int)> expected;
+    };
+    const std::vector<RuleCase> cases = {
+        {"sum", wire::ChecksumRule::Sum,
+         [](const QByteArray& b, int n) { return controller_protocol::checksum(b, n); }},
+        {"zero", wire::ChecksumRule::Zero, [](const QByteArray&, int) { return std::uint8_t(0); }},
+        {"xor", wire::ChecksumRule::Xor, xorOf},
+    };
+    for (const RuleCase& c : cases) {
+        ControllerSettings settings;
+        settings.replyChecksum = c.rule;
+        RoomController controller(settings);
+        controller.state().files[{17, 2}] = QByteArray(600, 'x');
+
+        const std::vector<QByteArray> connection = answersTo(controller, pc::connectionRequest());
+        ASSERT_EQ(connection.size(), 1u) << c.name;
+        EXPECT_EQ(std::uint8_t(connection[0][9]), c.expected(connection[0], 9)) << c.name;
+
+        const std::vector<QByteArray> header = answersTo(controller, pc::fileHeaderRequest(0xB3, 17, 2));
+        ASSERT_EQ(header.size(), 1u) << c.name;
+        EXPECT_EQ(std::uint8_t(header[0][11]), c.expected(header[0], 11)) << c.name;
+
+        const std::vector<QByteArray> packet = answersTo(controller, pc::filePacketRequest(0xB3, 17, 2, 1));
+        ASSERT_EQ(packet.size(), 1u) << c.name;
+        ASSERT_EQ(packet[0].size(), 527) << c.name;
+        EXPECT_EQ(std::uint8_t(packet[0][523]), c.expected(packet[0], 523)) << c.name;
+        EXPECT_EQ(packet[0].mid(524), QByteArray::fromHex("FF8889")) << c.name;
+    }
+}
+
+TEST(AnswerRules, KeepAliveMayGoUnansweredWhileReadsAreStillAnswered)
+{
+    ControllerSettings settings;
+    settings.answerKeepAlive = false;
+    RoomController controller(settings);
+    EXPECT_TRUE(answersTo(controller, frameOf("FA1464B304", 20)).empty());
+    EXPECT_EQ(answersTo(controller, frameOf("FA1464B30300FFFFFFFFFFFFFF", 20)).size(), 1u);
 }

@@ -62,12 +62,13 @@ TEST(RoomsimProgram, HelpNamesEveryOptionAndBadOptionsAreRefused)
     const QString text = QString::fromLocal8Bit(help.readAllStandardOutput());
     for (const char* option : {"--baud", "--model", "--fast", "--state-dir", "--guard", "--drop", "--corrupt",
                                "--delay", "--seed", "--silent", "--idle-reset", "--no-announce", "--link",
-                               "--interactive", "--verbose"})
+                               "--interactive", "--verbose", "--reply-checksum", "--no-keepalive"})
         EXPECT_TRUE(text.contains(QLatin1String(option))) << option;
 
     for (const QStringList& bad : {QStringList{QStringLiteral("--baud"), QStringLiteral("57600")},
                                    QStringList{QStringLiteral("--model"), QStringLiteral("0xC0")},
-                                   QStringList{QStringLiteral("--drop"), QStringLiteral("0")}}) {
+                                   QStringList{QStringLiteral("--drop"), QStringLiteral("0")},
+                                   QStringList{QStringLiteral("--reply-checksum"), QStringLiteral("crc")}}) {
         QProcess refused;
         refused.start(QStringLiteral(ROOMSIM_PROGRAM), bad);
         ASSERT_TRUE(refused.waitForFinished(10000));

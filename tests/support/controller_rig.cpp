@@ -1,5 +1,7 @@
 #include "controller_rig.h"
 
+#include "controller_variant.h"
+
 #include "vantor/storage/usb_storage_service.h"
 
 #include <QCoreApplication>
@@ -21,6 +23,7 @@ LinkSession::Options linkOptions(const ControllerRig::Options& options)
     LinkSession::Options link;
     if (!options.supervise) {
         link.supervision.pollAfterSilenceMs = std::numeric_limits<qint64>::max() / 2;
+        link.supervision.probeAfterSilenceMs = std::numeric_limits<qint64>::max() / 2;
         link.supervision.lostAfterSilenceMs = std::numeric_limits<qint64>::max() / 2;
     }
     return link;
@@ -31,7 +34,8 @@ LinkSession::Options linkOptions(const ControllerRig::Options& options)
 ControllerRig::ControllerRig() : ControllerRig(Options{}) {}
 
 ControllerRig::ControllerRig(const Options& options)
-    : controller(roomsim::ControllerSettings{options.modelCode, 9600, controller_protocol::kDefaultGuardValue}),
+    : controller(roomsim::ControllerSettings{options.modelCode, 9600, controller_protocol::kDefaultGuardValue,
+                                             controller_variant::replyChecksum()}),
       services(scheduler, linkOptions(options), nullptr, adopt(transport, new InProcessTransport(scheduler, controller))),
       prompts([this](const std::function<bool()>& done, qint64 limitMs) { return runUntil(done, limitMs); },
               [this] { return services.progress().isRunning(); }),

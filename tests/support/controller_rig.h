@@ -16,7 +16,8 @@ class UsbStorageService;
 // The program's controller objects (link session, exchange slot, transfer engine, connect-time
 // reads) over the simulated controller in-process, on a fake clock, with scripted prompts: the
 // PageContext that pages and exchanges are built on in tests. Pages come from the same
-// make...Page functions the program's page table lists.
+// make...Page functions the program's page table lists. The controller is the variant of this
+// run (controller_variant.h).
 class ControllerRig {
 public:
     struct Options {
@@ -25,7 +26,7 @@ public:
         bool connect = true;
         // When connected, run the connect-time reads as the program does.
         bool connectTimeReads = false;
-        // The keep-alive poll and the lost-link watch; off for tests of other exchanges.
+        // The keep-alive poll, the probe and the lost-link watch; off for tests of other exchanges.
         bool supervise = true;
     };
 

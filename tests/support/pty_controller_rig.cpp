@@ -1,14 +1,28 @@
 #include "pty_controller_rig.h"
 
+#include "controller_variant.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+
+namespace {
+
+// A test that asks for no particular rule plays against the controller variant of this run.
+roomsim::SimulatorOptions withVariant(roomsim::SimulatorOptions options)
+{
+    if (options.replyChecksum == roomsim::wire::ChecksumRule::Sum)
+        options.replyChecksum = controller_variant::replyChecksum();
+    return options;
+}
+
+}  // namespace
 
 PtyControllerRig::PtyControllerRig(const roomsim::SimulatorOptions& options)
     : services(std::make_unique<ControllerServices>(scheduler, LinkSession::Options{})),
       prompts([](const std::function<bool()>& done, qint64 limitMs) { return waitFor(done, int(limitMs)); },
               [this] { return services->progress().isRunning(); }),
       context(std::make_unique<PageContext>(services->pageContext(prompts))),
-      sim_(std::make_unique<roomsim::Simulator>(options))
+      sim_(std::make_unique<roomsim::Simulator>(withVariant(options)))
 {
     QObject::connect(&services->progress(), &ProgressState::resultReady, &context_,
                      [this](const QString& text) {

@@ -10,7 +10,8 @@
 
 // The program's controller objects on the real serial link (CComLink on its own thread) against
 // roomsim on a pseudo-terminal, in real time: the connection scan, the rate switch and every
-// transfer go through the production link session.
+// transfer go through the production link session. A test that sets no reply checksum rule plays
+// against the controller variant of this run (controller_variant.h).
 class PtyControllerRig {
 public:
     explicit PtyControllerRig(const roomsim::SimulatorOptions& options);

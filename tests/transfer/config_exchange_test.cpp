@@ -1,4 +1,5 @@
 // Configuration backup and load against the simulated controller, on a fake clock.
+#include "controller_variant.h"
 #include "in_process_controller.h"
 #include "test_files.h"
 #include "vantor/transfer/transfer_frames.h"
@@ -159,6 +160,8 @@ TEST_F(ConfigExchangeTest, DamagedPackageIsRefusedBeforeAnyPacketGoesOut)
 
 TEST_F(ConfigExchangeTest, ConfigurationSurvivesDroppedAndCorruptedAnswers)
 {
+    if (!controller_variant::checksumsProtect())
+        GTEST_SKIP() << "this controller sends no sums: a damaged answer cannot be told from a good one";
     pc.dropShare = 0.05;
     pc.corruptShare = 0.01;
     const QByteArray package = backup("c.kvo");

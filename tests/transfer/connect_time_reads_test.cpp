@@ -1,5 +1,6 @@
 // Connect-time reads against the simulated controller's tables, on a fake clock.
 #include "common/controller_protocol.h"
+#include "controller_variant.h"
 #include "in_process_controller.h"
 #include "sim/core/wire.h"
 #include "test_files.h"
@@ -104,6 +105,8 @@ TEST_F(ConnectTimeReadsTest, FullChainFillsTheModelAndEndsWithSuccess)
 
 TEST_F(ConnectTimeReadsTest, FullChainSurvivesDroppedAndCorruptedAnswers)
 {
+    if (!controller_variant::checksumsProtect())
+        GTEST_SKIP() << "this controller sends no sums: a damaged answer cannot be told from a good one";
     fillTables();
     pc.dropShare = 0.05;
     pc.corruptShare = 0.01;

@@ -4,8 +4,11 @@
 #include "recording_transfer_link.h"
 #include "test_files.h"
 #include "vantor/link/command_frame.h"
+#include "vantor/link/receive_dispatcher.h"
+#include "vantor/transfer/connect_time_reads.h"
 #include "vantor/transfer/transfer_engine.h"
 #include "vantor/transfer/transfer_frames.h"
+#include "vantor/transfer/transfer_routes.h"
 
 #include <QTemporaryDir>
 
@@ -45,8 +48,9 @@ QByteArray dataPacket(int index, int packetNo, const QByteArray& payload)
 
 class ExchangeRulesTest : public ::testing::Test {
 protected:
-    ExchangeRulesTest() : slot(link, scheduler, model, progress), engine(slot)
+    ExchangeRulesTest() : slot(link, scheduler, model, progress), engine(slot), reads(slot)
     {
+        connectTransferRoutes(dispatcher, nullptr, engine, reads);
         QObject::connect(&progress, &ProgressState::resultReady, [this](const QString& text) { result = text; });
     }
 
@@ -67,6 +71,9 @@ protected:
     ProgressState progress;
     ExchangeSlot slot;
     TransferEngine engine;
+    ConnectTimeReads reads;
+    // Answers that should be checked before they count go this way, as in the program.
+    ReceiveDispatcher dispatcher;
     QString result;
 };
 
@@ -122,7 +129,7 @@ TEST_F(ExchangeRulesTest, AnswersForAnotherFileIndexOrPacketAreIgnored)
     EXPECT_EQ(engine.job().packetNo, 1);
     QByteArray damaged = dataPacket(3, 1, patternBytes(512, 1));
     damaged[100] = char(damaged[100] ^ 1);
-    engine.fileDataPacket(damaged);
+    dispatcher.dispatch(damaged);
     EXPECT_EQ(engine.job().packetNo, 1);
     engine.fileDataPacket(dataPacket(3, 1, patternBytes(512, 1)));
     engine.fileDataPacket(dataPacket(3, 1, patternBytes(512, 1)));  // already written

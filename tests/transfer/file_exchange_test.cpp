@@ -1,4 +1,5 @@
 // Whole-file backups and loads against the simulated controller, on a fake clock.
+#include "controller_variant.h"
 #include "in_process_controller.h"
 #include "test_files.h"
 #include "vantor/transfer/package_file.h"
@@ -197,6 +198,8 @@ TEST_F(FileExchangeTest, LibraryPackageAndFigurePackageUseAPackageWhateverTheOpt
 
 TEST_F(FileExchangeTest, TransfersSurviveDroppedAndCorruptedAnswersByteExactly)
 {
+    if (!controller_variant::checksumsProtect())
+        GTEST_SKIP() << "this controller sends no sums: a damaged answer cannot be told from a good one";
     pc.dropShare = 0.05;
     pc.corruptShare = 0.01;
     fillSceneFiles(pc.state(), 11);

@@ -5,6 +5,8 @@
 // keep-alive out of the way (its own tests cover it), and what the connection sent forgotten.
 class InProcessController {
 public:
+    // Connects first, as the program does, so the dispatcher learns how the controller
+    // (controller_variant) ends its replies; what that sent is not kept in `sentToController`.
     explicit InProcessController(std::uint8_t modelCode = 0xB3);
 
     bool runUntil(const std::function<bool()>& done, qint64 limitMs = 600000) { return rig.runUntil(done, limitMs); }

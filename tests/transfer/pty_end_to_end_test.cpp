@@ -1,4 +1,5 @@
 // The PC side against the simulated controller over a pseudo-terminal, in fast mode.
+#include "controller_variant.h"
 #include "pty_controller_rig.h"
 #include "sim/transport/simulator.h"
 #include "test_files.h"
@@ -221,6 +222,8 @@ TEST_F(PtyEndToEndTest, EachConfigurationSelectionLoadsItsPartsInOrder)
 
 TEST_F(PtyEndToEndTest, DroppedAndCorruptedAnswersStillGiveByteExactFiles)
 {
+    if (!controller_variant::checksumsProtect())
+        GTEST_SKIP() << "this controller sends no sums: a damaged answer cannot be told from a good one";
     roomsim::FaultPlan plan;
     plan.rules.push_back({roomsim::FaultRule::Action::Drop, 0, 0.05, 0});
     plan.rules.push_back({roomsim::FaultRule::Action::Corrupt, 0, 0.01, 0});

@@ -53,7 +53,7 @@ void ControllerWiring::wireSessionNews()
     });
     connect(&link, &LinkSession::rdmModeChanged, &view_, &CVantorView::setBusy);
     connect(&link, &LinkSession::openFailed, this,
-            [this](const QString&) { tell(link_texts::openFailed(), QString()); });
+            [this](const QString&, const QString& message) { tell(message, QString()); });
     connect(&link, &LinkSession::restartNotified, this,
             [this] { tell(link_texts::restarting(), link_texts::noticeCaption()); });
     connect(&link, &LinkSession::linkLost, this, [this] {

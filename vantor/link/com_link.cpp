@@ -3,6 +3,8 @@
 #include "vantor/link/burst_hand_over.h"
 
 #include "common/simulator_ports.h"
+#include "vantor/link/link_texts.h"
+#include "vantor/link/open_failure.h"
 
 #include <QCoreApplication>
 #include <QSerialPort>
@@ -29,7 +31,10 @@ CComLink::CComLink(QObject* parent)
     connect(settleTimer_, &QTimer::timeout, this, &CComLink::onSettled);
     connect(port_, &QSerialPort::readyRead, this, &CComLink::onReadyRead);
     connect(port_, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
-        if (error != QSerialPort::ResourceError || !port_->isOpen() || closing_)
+        // A terminal that has been hung up or unplugged fails every read (EIO), which the serial
+        // port reports as a read error or, for some errors, as a resource error.
+        const bool gone = error == QSerialPort::ResourceError || error == QSerialPort::ReadError;
+        if (!gone || !port_->isOpen() || closing_)
             return;
         const QString reason = port_->errorString();
         closeNow();
@@ -124,7 +129,7 @@ bool CComLink::run(const TransmitQueue::Item& item)
         closeNow();
         const bool ok = openNow(item.portName, item.baudRate);
         queue_.releaseHold(clock_.elapsed());
-        emit openResult(ok, item.portName);
+        emit openResult(ok, item.portName, openMessage_, openDetail_);
         return ok;
     }
     case TransmitQueue::Kind::Close:
@@ -166,13 +171,20 @@ bool CComLink::openNow(const QString& portName, quint32 baudRate)
     port_->setDataBits(QSerialPort::Data8);
     port_->setParity(QSerialPort::NoParity);
     port_->setStopBits(QSerialPort::OneStop);
+    openMessage_.clear();
+    openDetail_.clear();
     if (!port_->open(QIODevice::ReadWrite)) {
+        const bool accessible = accessCheck_ ? accessCheck_(portName) : open_failure::deviceAccessible(portName);
+        openMessage_ = open_failure::message(open_failure::classify(port_->error(), accessible));
+        openDetail_ = port_->errorString();
         baudRate_ = 0;
         return false;
     }
     // Settings may be refused after opening on some drivers; a port we cannot set up is no link.
     if (!port_->setBaudRate(qint32(baudRate)) || !port_->setDataBits(QSerialPort::Data8) ||
         !port_->setParity(QSerialPort::NoParity) || !port_->setStopBits(QSerialPort::OneStop)) {
+        openMessage_ = link_texts::openFailed();
+        openDetail_ = port_->errorString();
         port_->close();
         baudRate_ = 0;
         return false;

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <functional>
 
 class QSerialPort;
 class QTimer;
@@ -39,6 +40,9 @@ public:
 
     // 8 data bits, no parity, one stop bit. The outcome comes back as `openResult`.
     void open(const QString& portName, quint32 baudRate);
+    // Tells a port the user may not use from one another program holds (open_failure);
+    // set before the first open. Default: the device file's mode.
+    void setAccessCheck(std::function<bool(const QString& portName)> check) { accessCheck_ = std::move(check); }
     // Closing twice, or with no port, does nothing.
     void close();
     // No-op at the current rate or with no port open.
@@ -62,7 +66,8 @@ public:
     qint64 write(const QByteArray& bytes);
 
 signals:
-    void openResult(bool ok, const QString& portName);
+    // On failure `message` is what the installer is told, `detail` the system's own words.
+    void openResult(bool ok, const QString& portName, const QString& message, const QString& detail);
     void burstReceived(const QByteArray& burst);
     // The port failed under us (device gone); it has been closed.
     void portLost(const QString& reason);
@@ -86,4 +91,7 @@ private:
     bool closing_ = false;
     std::atomic<bool> wholeFrameHandOver_ = true;
     std::atomic<bool> rdmMode_ = false;
+    std::function<bool(const QString&)> accessCheck_;
+    QString openMessage_;
+    QString openDetail_;
 };

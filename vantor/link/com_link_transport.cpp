@@ -4,9 +4,12 @@
 
 #include <QThread>
 
-ComLinkTransport::ComLinkTransport(QObject* parent) : LinkTransport(parent), thread_(new QThread(this)), link_(new CComLink)
+ComLinkTransport::ComLinkTransport(std::function<bool(const QString&)> deviceAccessible, QObject* parent)
+    : LinkTransport(parent), thread_(new QThread(this)), link_(new CComLink)
 {
     thread_->setObjectName(QStringLiteral("serial link"));
+    if (deviceAccessible)
+        link_->setAccessCheck(std::move(deviceAccessible));
     link_->moveToThread(thread_);
     connect(thread_, &QThread::finished, link_, &QObject::deleteLater);
     connect(link_, &CComLink::openResult, this, &LinkTransport::openResult);

@@ -1,6 +1,8 @@
 #pragma once
 #include "vantor/link/link_transport.h"
 
+#include <functional>
+
 class CComLink;
 class QThread;
 
@@ -8,7 +10,10 @@ class QThread;
 class ComLinkTransport : public LinkTransport {
     Q_OBJECT
 public:
-    explicit ComLinkTransport(QObject* parent = nullptr);
+    // `deviceAccessible` tells a port the user may not use from one another program holds when
+    // an open fails; empty: the device file's mode.
+    explicit ComLinkTransport(std::function<bool(const QString& portName)> deviceAccessible = {},
+                              QObject* parent = nullptr);
     ~ComLinkTransport() override;
 
     void open(const QString& portName, quint32 baudRate) override;

@@ -26,12 +26,20 @@ quint32 ConnectionProcedure::tableRate(const QString& port) const
     return it == rates_.end() ? kInitialRate : it->second;
 }
 
+void ConnectionProcedure::sayFarewellIfAnswered()
+{
+    if (controllerAnswered_)
+        port_.send(system_frames::farewell(modelCode_, guard_), system_frames::kNormalDelayMs);
+    controllerAnswered_ = false;
+}
+
 void ConnectionProcedure::connectTo(const QString& selected, const QStringList& entries)
 {
     if (port_.isOpen()) {
-        port_.send(system_frames::farewell(modelCode_, guard_), system_frames::kNormalDelayMs);
+        sayFarewellIfAnswered();
         port_.close();
     }
+    controllerAnswered_ = false;
     stopScanTimer();
     scheduler_.stop(settleTimer_);
     settleTimer_ = 0;
@@ -163,6 +171,7 @@ void ConnectionProcedure::onBytesReceived()
 void ConnectionProcedure::onConnectionReply(std::uint8_t modelCode)
 {
     stopScanTimer();
+    controllerAnswered_ = true;
     modelCode_ = modelCode;
     lastReceiveMs_ = scheduler_.nowMs();
     if (state_ != State::Connected)
@@ -207,9 +216,10 @@ void ConnectionProcedure::disconnect(bool farewell)
 {
     if (port_.isOpen()) {
         if (farewell)
-            port_.send(system_frames::farewell(modelCode_, guard_), system_frames::kNormalDelayMs);
+            sayFarewellIfAnswered();
         port_.close();
     }
+    controllerAnswered_ = false;
     stopScanTimer();
     scheduler_.stop(settleTimer_);
     settleTimer_ = 0;
@@ -231,22 +241,39 @@ void ConnectionProcedure::shutDown()
     scheduler_.stop(settleTimer_);
     settleTimer_ = 0;
     if (port_.isOpen()) {
-        port_.send(system_frames::farewell(modelCode_, guard_), system_frames::kNormalDelayMs);
+        sayFarewellIfAnswered();
         port_.close();
     }
+    controllerAnswered_ = false;
     state_ = State::Idle;
+}
+
+void ConnectionProcedure::onPortLost()
+{
+    controllerAnswered_ = false;
+    if (state_ != State::Connected)
+        return;  // a scan opens the port again on its next tick
+    leaveConnected();
+    emit linkLost();
 }
 
 void ConnectionProcedure::supervise()
 {
     if (!isConnected())
         return;
-    const qint64 silence = scheduler_.nowMs() - lastReceiveMs_;
-    if (silence > supervision_.lostAfterSilenceMs) {
+    const qint64 now = scheduler_.nowMs();
+    const qint64 silence = now - lastReceiveMs_;
+    const bool probedInThisSilence = lastProbeMs_ > lastReceiveMs_;
+    if (silence > supervision_.lostAfterSilenceMs && probedInThisSilence) {
         leaveConnected();
         emit linkLost();
         return;
     }
     if (silence > supervision_.pollAfterSilenceMs)
         port_.send(system_frames::keepAlivePoll(modelCode_), 0);
+    if (silence > supervision_.probeAfterSilenceMs
+        && (!probedInThisSilence || now - lastProbeMs_ >= supervision_.probeRepeatMs)) {
+        lastProbeMs_ = now;
+        port_.send(system_frames::serialRateRead(modelCode_), system_frames::kShortDelayMs);
+    }
 }

@@ -22,11 +22,16 @@ public:
     virtual void clearInput() = 0;
 };
 
-// Supervision while connected: a keep-alive poll after a silence, the link given up after a
-// longer one. Tests shorten these; nothing else should.
+// Supervision while connected. Any byte from the controller counts as an answer. After a silence
+// the keep-alive poll goes out; a controller need not answer it, so a longer silence is met with
+// a probe that it must answer (the serial-settings read, whose answer only refreshes what the
+// program knows of the controller's own rate), repeated; the link is given up only when the
+// silence outlasts a probe too. Tests shorten these; nothing else should.
 struct SupervisionTiming {
     int periodMs = 1000;
     qint64 pollAfterSilenceMs = 10000;
+    qint64 probeAfterSilenceMs = 15000;
+    qint64 probeRepeatMs = 3000;
     qint64 lostAfterSilenceMs = 30000;
 };
 
@@ -71,6 +76,8 @@ public:
     void onConnectionRateAcknowledged();
     void onControllerOwnRate(std::uint8_t rateCode);
     void onRestartNotice();
+    // The open port failed under the link (adapter pulled out): the port is already closed.
+    void onPortLost();
 
     State state() const { return state_; }
     bool isConnected() const { return state_ == State::Connected; }
@@ -99,7 +106,8 @@ signals:
     void disconnected();
     // The controller is restarting ("设备正在重启，请重新连接。"); already disconnected.
     void restartNotified();
-    // Nothing heard for too long while connected ("设备连接已断开，请重新连接。").
+    // Nothing heard for too long while connected, or the port went away
+    // ("设备连接已断开，请重新连接。").
     void linkLost();
 
 private:
@@ -112,6 +120,8 @@ private:
     void giveUpScan();
     void leaveConnected();
     void afterOpenSettled();
+    // The guarded farewell goes only to a port on which a controller answered.
+    void sayFarewellIfAnswered();
     quint32 alternateRate(quint32 rate) const { return rate == 9600 ? 4800 : 9600; }
 
     Scheduler& scheduler_;
@@ -128,6 +138,8 @@ private:
     std::uint8_t modelCode_ = 0;
     qint64 connectStartMs_ = 0;
     qint64 lastReceiveMs_ = 0;
+    qint64 lastProbeMs_ = -1;
+    bool controllerAnswered_ = false;
 
     Scheduler::TimerId scanTimer_ = 0;         // timer 60
     Scheduler::TimerId supervisionTimer_ = 0;  // timer 61

@@ -4,6 +4,8 @@
 #include "vantor/link/com_link_transport.h"
 #include "vantor/link/system_frames.h"
 
+#include <QByteArray>
+
 // The procedure's view of the link: requests go to the transport; "open" is what was last asked
 // for, until the transport reports a failed open or a lost port.
 class LinkSession::PortAdapter : public ConnectionPort {
@@ -34,7 +36,7 @@ LinkSession::LinkSession(Scheduler& scheduler, QObject* parent) : LinkSession(sc
 LinkSession::LinkSession(Scheduler& scheduler, const Options& options, QObject* parent,
                          std::unique_ptr<LinkTransport> transport)
     : LinkStatus(parent), options_(options),
-      transport_(transport ? std::move(transport) : std::make_unique<ComLinkTransport>())
+      transport_(transport ? std::move(transport) : std::make_unique<ComLinkTransport>(options.deviceAccessible))
 {
     LinkTransport* link = transport_.get();
     link->setWholeFrameHandOver(options_.wholeFrameHandOver);
@@ -44,14 +46,20 @@ LinkSession::LinkSession(Scheduler& scheduler, const Options& options, QObject* 
     procedure_->setSupervisionTiming(options_.supervision);
 
     connect(link, &LinkTransport::burstReceived, this, [this](const QByteArray& burst) { dispatcher_.dispatch(burst); });
-    connect(link, &LinkTransport::openResult, this, [this](bool ok, const QString& portName) {
-        if (!ok) {
-            port_->markClosed();
-            emit openFailed(portName);
-        }
-        procedure_->onOpenResult(ok);
+    connect(link, &LinkTransport::openResult, this,
+            [this](bool ok, const QString& portName, const QString& message, const QString& detail) {
+                if (!ok) {
+                    port_->markClosed();
+                    log(QStringLiteral("Opening %1 failed: %2 (%3)").arg(portName, message, detail));
+                    emit openFailed(portName, message);
+                }
+                procedure_->onOpenResult(ok);
+            });
+    connect(link, &LinkTransport::portLost, this, [this](const QString& reason) {
+        port_->markClosed();
+        log(QStringLiteral("Port %1 lost: %2").arg(procedure_->currentPort(), reason));
+        procedure_->onPortLost();
     });
-    connect(link, &LinkTransport::portLost, this, [this](const QString&) { port_->markClosed(); });
     dispatcher_.setReceiveObserver([this](int) { procedure_->onBytesReceived(); });
 
     ConnectionProcedure* p = procedure_.get();
@@ -60,7 +68,19 @@ LinkSession::LinkSession(Scheduler& scheduler, const Options& options, QObject* 
     connect(p, &ConnectionProcedure::scanGaveUp, this, &LinkSession::scanGaveUp);
     connect(p, &ConnectionProcedure::currentPortChanged, this, &LinkSession::currentPortChanged);
     connect(p, &ConnectionProcedure::modelKnown, this, &LinkSession::modelKnown);
-    connect(p, &ConnectionProcedure::connectedChanged, this, &LinkSession::connectedChanged);
+    connect(p, &ConnectionProcedure::connectedChanged, this, [this](bool connected) {
+        if (connected) {
+            const auto& g = options_.guard;
+            log(QStringLiteral("Connected on %1: model 0x%2 %3; GuardValue %4; %5")
+                    .arg(procedure_->currentPort(), QString::number(procedure_->modelCode(), 16).toUpper(),
+                         controller_codes::modelName(procedure_->modelCode()),
+                         QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(g.data()), int(g.size()))
+                                                 .toHex()
+                                                 .toUpper()),
+                         dispatcher_.replyChecks().describe()));
+        }
+        emit connectedChanged(connected);
+    });
     connect(p, &ConnectionProcedure::connectTimeReadsRequested, this, &LinkSession::connectTimeReadsRequested);
     // Leaving the controller always leaves RDM mode, whatever the controller last said.
     connect(p, &ConnectionProcedure::disconnected, this, [this] {
@@ -104,6 +124,12 @@ void LinkSession::setLogSink(std::function<void(const QString&)> sink)
 {
     log_ = sink;
     dispatcher_.setLogSink(std::move(sink));
+}
+
+void LinkSession::log(const QString& line) const
+{
+    if (log_)
+        log_(line);
 }
 
 void LinkSession::installOwnHandlers()

@@ -44,6 +44,9 @@ public:
         // Off: every burst waits for the line to settle (CComLink). The program takes it from
         // the "SettleEveryBurst" setting, for a controller that misbehaves with whole frames.
         bool wholeFrameHandOver = true;
+        // Whether the user may use a port's device file; tells "no permission" from "busy" when
+        // a port will not open. Empty: the device file's mode.
+        std::function<bool(const QString& portName)> deviceAccessible;
     };
 
     // `scheduler` drives the scan and supervision timers; it must outlive the session. Without a
@@ -60,6 +63,8 @@ public:
     const controller_protocol::GuardValue& guard() const { return options_.guard; }
     // The text log; also receives the dispatcher's lines. Each connection logs which burst
     // hand-over is in use.
+    // The text log; also receives the dispatcher's lines. At connection it gets the port, the
+    // model, the guard value and how replies are checked; open failures and lost ports too.
     void setLogSink(std::function<void(const QString&)> sink);
 
     // The machine's ports and the running simulators'; new ones enter the port table at 9600.
@@ -87,7 +92,8 @@ public:
     void setRefreshAnswered(bool answered) { refreshAnswered_ = answered; }
 
 signals:
-    void openFailed(const QString& port);
+    // `message`: "串口打开失败！" with the reason and the remedy where they are known.
+    void openFailed(const QString& port, const QString& message);
     void scanStarted(const QString& port, int range);
     void scanProgress(const QString& port, int range, int position);
     void scanGaveUp();
@@ -103,6 +109,7 @@ private:
     class PortAdapter;
     void installOwnHandlers();
     void onRateAcknowledged(const QByteArray& frame);
+    void log(const QString& line) const;
 
     Options options_;
     ReceiveDispatcher dispatcher_;

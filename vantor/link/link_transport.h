@@ -28,7 +28,9 @@ public:
     virtual void setRdmMode(bool /*on*/) {}
 
 signals:
-    void openResult(bool ok, const QString& portName);
+    // On failure `message` is what the installer is told ("串口打开失败！" with the reason and
+    // the remedy where they are known), `detail` the system's own words for the log.
+    void openResult(bool ok, const QString& portName, const QString& message = {}, const QString& detail = {});
     void burstReceived(const QByteArray& burst);
     // The port failed under us (device gone); it has been closed.
     void portLost(const QString& reason);

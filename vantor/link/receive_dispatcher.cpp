@@ -55,8 +55,10 @@ void ReceiveDispatcher::dispatch(const QByteArray& burst)
             const receive_routing::Cut cut = receive_routing::cut(at, rdm);
             if (cut.stop || cut.length <= 0)
                 break;
-            if (cut.destination)
+            if (cut.destination) {
+                learn(cut.destination->route, burst.constData() + position, cut.length);
                 deliver(cut.destination->route, burst.constData() + position, cut.length, cut.destination->recordSize);
+            }
             position += cut.length;
         }
     } catch (const std::exception& failure) {
@@ -88,6 +90,14 @@ void ReceiveDispatcher::deliver(ReceiveRoute route, const char* frame, int avail
         if (!registration.expired())
             registration.handler(record);
     }
+}
+
+void ReceiveDispatcher::learn(ReceiveRoute route, const char* frame, int available)
+{
+    if (route == ReceiveRoute::ConnectionReply)
+        checks_.connectionReply(QByteArray(frame, available));
+    else if (route == ReceiveRoute::RateAcknowledged)
+        checks_.rateAcknowledged(QByteArray(frame, available));
 }
 
 void ReceiveDispatcher::logReceived(int byteCount)

@@ -1,5 +1,6 @@
 #pragma once
 #include "vantor/link/receive_route.h"
+#include "vantor/link/reply_checks.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -36,8 +37,17 @@ public:
     // One pass over one burst.
     void dispatch(const QByteArray& burst);
 
-    // Where "Received: %d" and caught handler failures go (the text log). Default: nowhere.
-    void setLogSink(LogSink sink) { log_ = std::move(sink); }
+    // Where "Received: %d", caught handler failures and the checksum modes go (the text log).
+    // Default: nowhere.
+    void setLogSink(LogSink sink)
+    {
+        log_ = sink;
+        checks_.setLogSink(std::move(sink));
+    }
+    // How this link's replies and packets are checked; learned from the connection reply and
+    // the rate acknowledgement that pass through here.
+    ReplyChecks& replyChecks() { return checks_; }
+    const ReplyChecks& replyChecks() const { return checks_; }
     // Monotonic milliseconds for the rate limit of the receive log line.
     void setClock(Clock clock) { clock_ = std::move(clock); }
     // Told of every non-empty burst before it is cut (the link's last receive time).
@@ -55,11 +65,13 @@ private:
     };
     void deliver(ReceiveRoute route, const char* frame, int available, int copySize);
     void logReceived(int byteCount);
+    void learn(ReceiveRoute route, const char* frame, int available);
 
     std::array<std::vector<Registration>, static_cast<size_t>(ReceiveRoute::Count)> handlers_;
     bool rdmMode_ = false;
     bool closing_ = false;
     LogSink log_;
+    ReplyChecks checks_;
     Clock clock_;
     std::function<void(int)> onReceive_;
     std::optional<qint64> lastReceiveLogMs_;

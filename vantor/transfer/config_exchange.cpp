@@ -1,7 +1,6 @@
 // Configuration backup and load: fixed-size packets of the parts 1, 2, 3 and 6.
 #include "vantor/transfer/transfer_engine.h"
 
-#include "common/controller_protocol.h"
 #include "vantor/transfer/config_package.h"
 #include "vantor/transfer/transfer_frames.h"
 
@@ -9,13 +8,6 @@ namespace {
 constexpr int kRetryMs = 3000;
 constexpr int kPaceMs = 100;
 constexpr int kNextRequestPaceMs = 20;
-
-bool shortReplyIntact(const QByteArray& frame)
-{
-    return frame.size() >= config_frame::kLength
-           && controller_protocol::checksum(frame, config_frame::kLength - 1)
-                  == std::uint8_t(frame.at(config_frame::kLength - 1));
-}
 
 int nextBackupPart(int part)
 {
@@ -51,7 +43,7 @@ void TransferEngine::requestPartHeader(int part)
 
 void TransferEngine::configPartHeaderReply(const QByteArray& frame)
 {
-    if (job_.kind != TransferKind::ConfigBackup || !shortReplyIntact(frame))
+    if (job_.kind != TransferKind::ConfigBackup)
         return;
     if (cancelledNow()) {
         finishJob(Outcome::Cancelled);
@@ -82,9 +74,6 @@ void TransferEngine::configPacket(const QByteArray& packet)
         finishJob(Outcome::Cancelled);
         return;
     }
-    if (controller_protocol::checksum(packet, data_packet::kChecksumOffset)
-        != std::uint8_t(packet.at(data_packet::kChecksumOffset)))
-        return;
     if (int(readField(packet, data_packet::packetNo)) != job_.packetNo
         || int(readField(packet, data_packet::fileNo)) != job_.fileNo || !slot_.armed(ExchangeTimer::ConfigBackupPacket))
         return;
@@ -137,7 +126,7 @@ void TransferEngine::sendConfigPacket(const QByteArray& stored)
 
 void TransferEngine::configPacketAcknowledged(const QByteArray& frame)
 {
-    if (job_.kind != TransferKind::ConfigLoad || !shortReplyIntact(frame) || !input_)
+    if (job_.kind != TransferKind::ConfigLoad || !input_)
         return;
     if (cancelledNow()) {
         finishJob(Outcome::Cancelled);

@@ -1,7 +1,5 @@
 #include "vantor/transfer/connect_time_reads.h"
 
-#include "common/controller_protocol.h"
-
 namespace {
 
 constexpr int kRetryMs = 1000;
@@ -14,14 +12,6 @@ constexpr int kChannelData = int(TransferKind::ReadChannelData);
 constexpr int kSceneModules = int(TransferKind::ReadSceneModules);
 constexpr int kColourNames = int(TransferKind::ReadColourFigureNames);
 constexpr int kMotionNames = int(TransferKind::ReadMotionFigureNames);
-
-// Short answers end with the sum of the bytes before them; a damaged one is neither stored nor
-// counted, and the retry asks again.
-bool intact(const QByteArray& frame, int length)
-{
-    return frame.size() >= length
-           && controller_protocol::checksum(frame, length - 1) == std::uint8_t(frame.at(length - 1));
-}
 
 }  // namespace
 
@@ -165,8 +155,6 @@ void ConnectTimeReads::advanceRecord(ExchangeTimer timer)
 
 void ConnectTimeReads::libraryNamePage(const QByteArray& frame)
 {
-    if (!intact(frame, library_page::kLength))
-        return;
     const std::optional<LibraryNamePage> page = decodeLibraryNamePage(frame);
     if (!page)
         return;
@@ -197,8 +185,6 @@ void ConnectTimeReads::libraryNamePage(const QByteArray& frame)
 
 void ConnectTimeReads::lampAnswer(const QByteArray& frame)
 {
-    if (!intact(frame, lamp_frame::kLength))
-        return;
     const std::optional<LampAnswer> answer = decodeLampAnswer(frame);
     if (!answer || !slot_.model().storeLamp(*answer))
         return;
@@ -222,8 +208,6 @@ void ConnectTimeReads::lampAnswer(const QByteArray& frame)
 
 void ConnectTimeReads::groupAnswer(const QByteArray& frame)
 {
-    if (!intact(frame, group_frame::kLength))
-        return;
     const std::optional<GroupAnswer> answer = decodeGroupAnswer(frame);
     if (!answer || !slot_.model().storeGroup(*answer))
         return;
@@ -247,8 +231,6 @@ void ConnectTimeReads::groupAnswer(const QByteArray& frame)
 
 void ConnectTimeReads::channelDataAnswer(const QByteArray& frame)
 {
-    if (!intact(frame, channel_data_reply::kLength))
-        return;
     const std::optional<ChannelDataAnswer> answer = decodeChannelDataAnswer(frame);
     if (!answer || !slot_.model().storeChannelBlock(*answer))
         return;
@@ -270,8 +252,6 @@ void ConnectTimeReads::channelDataAnswer(const QByteArray& frame)
 
 void ConnectTimeReads::sceneModuleAnswer(const QByteArray& frame)
 {
-    if (!intact(frame, scene_module_reply::kLength))
-        return;
     const std::optional<SceneModuleAnswer> answer = decodeSceneModuleAnswer(frame);
     if (!answer || !awaiting(kSceneModules) || slot_.job().chain != read_chain::Full)
         return;

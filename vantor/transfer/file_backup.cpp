@@ -1,7 +1,6 @@
 // File backup, controller to PC.
 #include "vantor/transfer/transfer_engine.h"
 
-#include "common/controller_protocol.h"
 #include "vantor/transfer/package_file.h"
 #include "vantor/transfer/transfer_frames.h"
 #include "vantor/transfer/transfer_paths.h"
@@ -69,10 +68,6 @@ void TransferEngine::fileDataPacket(const QByteArray& packet)
         finishJob(Outcome::Cancelled);
         return;
     }
-    // A damaged packet is left to the retry rather than written into the file.
-    if (controller_protocol::checksum(packet, data_packet::kChecksumOffset)
-        != std::uint8_t(packet.at(data_packet::kChecksumOffset)))
-        return;
     if (int(readField(packet, data_packet::fileIndex)) != (job_.fileIndex & 0xFF)
         || int(readField(packet, data_packet::packetNo)) != (job_.packetNo & 0xFFFF)
         || job_.packetNo > job_.packetCount)

@@ -1,6 +1,5 @@
 #include "vantor/transfer/transfer_engine.h"
 
-#include "common/controller_protocol.h"
 #include "common/safe_file_name.h"
 #include "vantor/transfer/config_package.h"
 #include "vantor/transfer/package_file.h"
@@ -16,14 +15,6 @@ constexpr int kSlowRetryMs = 3000;
 constexpr int kFastRetryMs = 200;
 constexpr int kConfigPaceMs = 100;
 constexpr int kConfigNextPacketPaceMs = 20;
-
-// The last byte of a short reply (and byte 523 of a data packet) sums the bytes before it.
-bool checksumHolds(const QByteArray& bytes, int checksumAt)
-{
-    if (bytes.size() <= checksumAt)
-        return false;
-    return controller_protocol::checksum(bytes, checksumAt) == std::uint8_t(bytes.at(checksumAt));
-}
 
 }  // namespace
 
@@ -338,7 +329,7 @@ void TransferEngine::deadlinePassed()
 
 void TransferEngine::fileTransferReply(const QByteArray& frame)
 {
-    if (!runsJob() || !checksumHolds(frame, file_frame::kLength - 1))
+    if (!runsJob())
         return;
     const std::optional<FileReply> reply = decodeFileReply(frame);
     if (!reply)
