@@ -84,7 +84,7 @@ void onNumberedTable(const NumberedTable& table, const Unit& in, ControllerConte
         if (inRange && in.bytes.size() == table.length) {
             ctx.state().records[recordName(table, number)] = in.bytes;
             ctx.markChanged();
-            // Echoed as stored; vantor must not rely on it (a Part names no acknowledgement).
+            // Echoed as stored; the PC never waits for it.
             ctx.answerFrame(tableAnswer(table, ctx, number, kWrite));
         }
         break;
