@@ -83,7 +83,9 @@ CDlgLightLibraryMgt::CDlgLightLibraryMgt(PageContext& context, QWidget* parent)
     total_ = int(context_.model.libraryNames.size());
     showRows();
 
-    connect(slots_, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) { slotRowClicked(index.row()); });
+    // By mouse or keyboard alike.
+    connect(slots_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) { slotRowClicked(current.row()); });
     connect(load_, &QPushButton::clicked, this, &CDlgLightLibraryMgt::loadSelectedFile);
     connect(listFiles_, &QPushButton::clicked, this, &CDlgLightLibraryMgt::listLibraryFiles);
     connect(readSlots_, &QPushButton::clicked, this, [this] {
