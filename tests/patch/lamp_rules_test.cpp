@@ -43,8 +43,9 @@ TEST(LampRules, CellChecks)
     for (const CellCase& c : cases) {
         const auto refusal = lamp_rules::checkLampCell(c.column, c.text, models);
         ASSERT_EQ(refusal.has_value(), c.message.has_value()) << c.name;
-        if (refusal)
+        if (refusal) {
             EXPECT_EQ(refusal->message, *c.message) << c.name;
+        }
     }
 }
 
