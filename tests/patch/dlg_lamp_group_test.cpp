@@ -35,15 +35,20 @@ class GroupPage : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        fake.status.connectAs(0xB3);
         for (int n = 1; n <= 50; ++n) {
             fake.model.lamp(n)->number = n;
             fake.model.lamp(n)->name = QStringLiteral("L%1").arg(n);
             fake.model.lamp(n)->librarySlot = 2;
             fake.model.lamp(n)->dmxStart = n * 10;
         }
+        // Built at start-up, before the link is up, as the program builds it.
         page = std::make_unique<CDlgLampGroup>(fake.context);
+        fake.status.connectAs(0xB3);
         page->resize(900, 600);
+    }
+
+    void show()
+    {
         page->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
     }
@@ -130,6 +135,7 @@ TEST_F(GroupPage, AnswersFillTheTableAndKeepLamps51To56)
 
 TEST_F(GroupPage, NameEditsAreCheckedAndSent)
 {
+    show();
     ASSERT_TRUE(editCell(page->grid(), 4, G::ColName, QStringLiteral("一二三四五六七八")));
     ASSERT_EQ(fake.sender.sent.size(), 1);
     EXPECT_EQ(fake.sender.sent[0].frame.mid(8, 2).toHex(), QByteArray("0501"));

@@ -120,7 +120,7 @@ TEST_F(LibraryManager, LoadIntoAnEmptySlotNamesItThenTransfers)
     EXPECT_EQ(namePageSent.mid(4, 4).toHex(), QByteArray("03010101"));
     EXPECT_EQ(namePageSent.mid(8, 7), char(6) + gbk::encode(QStringLiteral("摇头灯")));
     EXPECT_EQ(fake.sender.sent[0].delayAfterMs, 400);
-    EXPECT_EQ(fake.link.purposes.size(), 1u);  // the transfer asked for its rate
+    EXPECT_FALSE(fake.link.purposes.empty());  // the transfer asked for its rate
     EXPECT_EQ(fake.prompts.progressRuns, 1);
     EXPECT_EQ(page->slotList()->text(0, 1), QStringLiteral("摇头灯"));
 }

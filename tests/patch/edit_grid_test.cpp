@@ -111,7 +111,7 @@ TEST_F(EditGridCycle, AcceptRefuseRestore)
         EXPECT_EQ(ends[0].column, c.column) << c.name;
         EXPECT_EQ(ends[0].oldText, c.before) << c.name;
         EXPECT_EQ(grid->text(row, c.column), c.after) << c.name;
-        EXPECT_EQ(grid->state() == QAbstractItemView::EditingState, c.editsAgain) << c.name;
+        EXPECT_EQ(grid->editorOpen(), c.editsAgain) << c.name;
         if (c.editsAgain) {
             EXPECT_EQ(grid->selectedRow(), row) << c.name;
             QWidget* again = openEditor(row, c.column);

@@ -28,7 +28,7 @@ inline bool editCell(EditGrid* grid, int row, int column, const QString& text)
     QTest::keyClick(editor, Qt::Key_Return);
     for (int i = 0; i < 3; ++i)
         QApplication::processEvents();
-    if (grid->state() == QAbstractItemView::EditingState) {
+    if (grid->editorOpen()) {
         // A refused edit opened the editor again; the user gives up.
         if (QWidget* again = QApplication::focusWidget())
             QTest::keyClick(again, Qt::Key_Escape);

@@ -8,6 +8,7 @@
 #include "vantor/patch/patch_texts.h"
 
 #include "common/gbk_text.h"
+#include "controls/my_color_button.h"
 #include "grid_driver.h"
 #include "pty_controller_rig.h"
 #include "tessary/fixture/fixture_library_writer.h"

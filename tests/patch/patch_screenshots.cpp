@@ -72,9 +72,10 @@ int main(int argc, char** argv)
 
     QTemporaryDir folder;
     FakePageContext fake;
-    fake.status.connectAs(0xB3);
     fake.transfer.setProgramFolder(folder.path());
+    // Built before the link is up, as the program builds it.
     CDlgLightLibrarySetting page(fake.context);
+    fake.status.connectAs(0xB3);
     page.resize(width, height);
     QDir().mkpath(page.libraryManager()->libraryFolder());
     for (const char* name : {"摇头灯230.dat", "Par64.dat", "Beam 7R.dat", "染色灯.dat"}) {

@@ -58,6 +58,8 @@ public:
     // The row the user selected last (0-based), or -1.
     int selectedRow() const;
     bool isEditing() const { return editing_.has_value(); }
+    // A cell editor is open (also while a refused cell is edited again).
+    bool editorOpen() const { return state() == QAbstractItemView::EditingState; }
 
     // For the delegate.
     const Column& column(int index) const { return columns_.at(size_t(index)); }
