@@ -211,7 +211,10 @@ TEST_F(PatchAgainstSimulator, GroupTwoGetsItsBitmapAndALampMayBeInTwoGroups)
     };
     groups->grid()->selectRow(0);
     selectLamps({9});
+    sim->clearReceived();
     groups->addButton()->click();
+    // Group 1's frame is on the line; let it arrive before counting group 2's.
+    ASSERT_TRUE(PtyControllerRig::waitFor([&] { return writes(2).size() == 1; }, kWaitMs));
     groups->grid()->selectRow(1);
     selectLamps({1, 8, 9, 50});
     sim->clearReceived();
