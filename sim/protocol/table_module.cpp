@@ -84,6 +84,8 @@ void onNumberedTable(const NumberedTable& table, const Unit& in, ControllerConte
         if (inRange && in.bytes.size() == table.length) {
             ctx.state().records[recordName(table, number)] = in.bytes;
             ctx.markChanged();
+            // Echoed as stored; the PC never waits for it.
+            ctx.answerFrame(tableAnswer(table, ctx, number, kWrite));
         }
         break;
     case kDeleteOne:

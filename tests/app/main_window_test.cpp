@@ -79,10 +79,16 @@ protected:
 
     void click(int command) { QTest::mouseClick(button(command), Qt::LeftButton); }
 
+    // The view's pages; a page may host child pages of its own.
+    QList<CDlgBase*> pages() const
+    {
+        return view_->widget()->findChildren<CDlgBase*>(QString(), Qt::FindDirectChildrenOnly);
+    }
+
     QList<CDlgBase*> visiblePages() const
     {
         QList<CDlgBase*> shown;
-        for (CDlgBase* page : view_->findChildren<CDlgBase*>()) {
+        for (CDlgBase* page : pages()) {
             if (page->isVisible())
                 shown.append(page);
         }
@@ -187,12 +193,12 @@ TEST_F(MainWindow, StartsWithTheScenePageAndThePortsListedFirstSelected)
     EXPECT_TRUE(button(kLightScene)->isChecked());
     EXPECT_EQ(view_->portNames(), kFakePorts);
     EXPECT_EQ(view_->currentPort(), kFakePorts.first());
-    EXPECT_EQ(view_->findChildren<CDlgBase*>().size(), 8);
+    EXPECT_EQ(pages().size(), 8);
 }
 
 TEST_F(MainWindow, EachPageButtonShowsExactlyItsPageAndChecksOnlyItself)
 {
-    QList<CDlgBase*> created = view_->findChildren<CDlgBase*>();
+    QList<CDlgBase*> created = pages();
     // Reverse order so each click changes the page.
     for (int i = 7; i >= 0; --i) {
         const PageCase& c = kPageButtons[i];
@@ -206,7 +212,7 @@ TEST_F(MainWindow, EachPageButtonShowsExactlyItsPageAndChecksOnlyItself)
             EXPECT_EQ(button(other.command)->isChecked(), other.command == c.command) << other.text;
     }
     // Created once: the same eight pages throughout.
-    EXPECT_EQ(view_->findChildren<CDlgBase*>(), created);
+    EXPECT_EQ(pages(), created);
 }
 
 TEST_F(MainWindow, ClickingTheVisiblePageAgainKeepsItCheckedAndShown)

@@ -227,7 +227,10 @@ TEST(ControllerGolden, LampWriteIsStoredAndReadBack)
     write += QByteArray(16 - 4, '\0') + QByteArray::fromHex("05 0000");
     write = pc::withChecksum(write);
     ASSERT_EQ(write.size(), 32);
-    EXPECT_TRUE(exchange(controller, write).empty());
+    const QByteArray echo = onlyBytes(exchange(controller, write));
+    ASSERT_EQ(echo.size(), 32);
+    EXPECT_EQ(echo.left(7), QByteArray::fromHex("FD2060B3010107"));
+    EXPECT_EQ(echo.mid(7, 22), write.mid(7, 22));
     const QByteArray read = pc::withChecksum(QByteArray::fromHex("FA2060B301000701") + QByteArray(23, '\0'));
     const QByteArray reply = onlyBytes(exchange(controller, read));
     ASSERT_EQ(reply.size(), 32);

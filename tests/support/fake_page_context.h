@@ -15,6 +15,8 @@ public:
     std::uint8_t modelCode() const override { return model_; }
     bool isConnected() const override { return connected_; }
     bool rdmMode() const override { return rdm_; }
+    void expectRefreshAnswer() override { ++refreshesExpected; }
+    int refreshesExpected = 0;
 
     void connectAs(std::uint8_t model)
     {

@@ -3,6 +3,7 @@
 #include "vantor/app/command_ids.h"
 #include "vantor/app/placeholder_page.h"
 #include "vantor/effect/dlg_effect_light_program.h"
+#include "vantor/patch/dlg_light_library_setting.h"
 #include "vantor/scene/dlg_light_scene.h"
 #include "vantor/storage/dlg_backup_restore.h"
 
@@ -17,7 +18,7 @@ const std::array<PageEntry, kPageCount>& pageTable()
         {PageId::CentralControlProgram, kCentralControlProgram, "中控设置", nullptr},
         {PageId::GlobalSetting, kGlobalSetting, "全局设置", nullptr},
         {PageId::EffectLightProgram, kEffectLightProgram, "效果灯编程", &makeEffectLightProgramPage},
-        {PageId::LightLibrarySetting, kLightLibrarySetting, "灯库配置", nullptr},
+        {PageId::LightLibrarySetting, kLightLibrarySetting, "灯库配置", &makeLightLibrarySettingPage},
         {PageId::BackupRestore, kBackupRestore, "备份还原", &makeBackupRestorePage},
     }};
     return table;

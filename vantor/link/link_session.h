@@ -80,6 +80,7 @@ public:
     std::uint8_t modelCode() const override { return procedure_->modelCode(); }
     bool isConnected() const override { return procedure_->isConnected(); }
     bool rdmMode() const override { return dispatcher_.rdmMode(); }
+    void expectRefreshAnswer() override { refreshAnswered_ = false; }
     void setRdmMode(bool on);
 
     // TransferLink

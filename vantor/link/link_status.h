@@ -15,6 +15,9 @@ public:
     virtual bool isConnected() const = 0;
     // The controller is busy with RDM devices: only RDM frames are understood.
     virtual bool rdmMode() const = 0;
+    // The library setting page's "刷新" is about to go out: its answer starts the connect-time
+    // reads once.
+    virtual void expectRefreshAnswer() = 0;
 
 signals:
     void modelKnown(std::uint8_t modelCode, const QString& modelName);

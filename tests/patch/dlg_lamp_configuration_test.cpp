@@ -1,0 +1,177 @@
+// The lamp table on hand-fed answers: one frame per edit, refusals send nothing, answers fill
+// the rows.
+#include "vantor/patch/dlg_lamp_configuration.h"
+#include "vantor/patch/patch_texts.h"
+
+#include "common/gbk_text.h"
+#include "fake_page_context.h"
+#include "grid_driver.h"
+
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using C = CDlgLampConfiguration;
+
+QByteArray sealed(QByteArray head, int length)
+{
+    head.append(QByteArray(length - 1 - head.size(), '\0'));
+    head.append(char(controller_protocol::checksum(head, head.size())));
+    return head;
+}
+
+QByteArray lampAnswer(int action, int lamp, bool enabled, int address, int channels, const QByteArray& name, int slot)
+{
+    QByteArray head = QByteArray::fromHex("FD2060B301");
+    head += char(action);
+    head += char(lamp);
+    head += char(enabled ? 1 : 0);
+    head += char(address >> 8);
+    head += char(address & 0xFF);
+    head += char(channels);
+    head += char(name.size());
+    head += name + QByteArray(16 - name.size(), '\0');
+    head += char(slot);
+    return sealed(head, 32);
+}
+
+class LampPage : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fake.status.connectAs(0xB3);
+        fake.model.libraryNames = {QStringLiteral("Beam"), QStringLiteral("摇头灯")};
+        page = std::make_unique<CDlgLampConfiguration>(fake.context);
+        page->resize(900, 600);
+        page->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+        fake.dispatcher.dispatch(lampAnswer(0, 3, true, 17, 8, "Spot", 1));
+        fake.sender.sent.clear();
+    }
+
+    FakePageContext fake;
+    std::unique_ptr<CDlgLampConfiguration> page;
+};
+
+}  // namespace
+
+TEST_F(LampPage, AnswersFillRowsAndOutOfRangeLampsAreIgnored)
+{
+    EditGrid* grid = page->grid();
+    EXPECT_TRUE(grid->isOn(2, C::ColEnabled));
+    EXPECT_EQ(grid->text(2, C::ColName), QStringLiteral("Spot"));
+    EXPECT_EQ(grid->text(2, C::ColModel), QStringLiteral("Beam"));
+    EXPECT_EQ(grid->text(2, C::ColDmxStart), QStringLiteral("17"));
+    EXPECT_EQ(grid->text(2, C::ColChannels), QStringLiteral("8"));
+    fake.dispatcher.dispatch(lampAnswer(1, 51, false, 1, 1, "X", 2));
+    fake.dispatcher.dispatch(lampAnswer(0, 0, false, 1, 1, "X", 2));
+    for (int row = 0; row < C::kRows; ++row)
+        EXPECT_NE(grid->text(row, C::ColName), QStringLiteral("X")) << row;
+    fake.dispatcher.dispatch(lampAnswer(1, 50, false, 300, 12, "Wash", 2));
+    EXPECT_FALSE(grid->isOn(49, C::ColEnabled));
+    EXPECT_EQ(grid->text(49, C::ColModel), QStringLiteral("摇头灯"));
+    EXPECT_EQ(fake.model.lamp(50)->dmxStart, 300);
+}
+
+TEST_F(LampPage, EachAcceptedEditSendsTheWholeRowOnce)
+{
+    const QByteArray eight = gbk::encode(QStringLiteral("舞台左侧摇头灯一"));
+    struct Case {
+        const char* name;
+        int column;
+        QString text;
+        QByteArray frame;  // empty: nothing is sent
+        QString told;
+    };
+    const std::vector<Case> cases = {
+        {"name of eight hanzi", C::ColName, QStringLiteral("舞台左侧摇头灯一"),
+         sealed(QByteArray::fromHex("FA2060B301010301001108") + char(16) + eight + char(1), 32), {}},
+        {"17-byte name", C::ColName, QStringLiteral("舞台左侧摇头灯一A"), {}, patch_texts::nameTooLong()},
+        {"model", C::ColModel, QStringLiteral("摇头灯"),
+         sealed(QByteArray::fromHex("FA2060B301010301001108") + char(16) + eight + char(2), 32), {}},
+        {"empty slot's entry sends its slot", C::ColModel, QStringLiteral("5#"),
+         sealed(QByteArray::fromHex("FA2060B301010301001108") + char(16) + eight + char(5), 32), {}},
+        {"unknown model", C::ColModel, QStringLiteral("Nope"), {}, patch_texts::wrongModel()},
+        {"address", C::ColDmxStart, QStringLiteral("300"),
+         sealed(QByteArray::fromHex("FA2060B3010103 01 012C 08") + char(16) + eight + char(5), 32), {}},
+        {"letters in the address", C::ColDmxStart, QStringLiteral("12a"), {}, patch_texts::enterDigits()},
+        {"channel count", C::ColChannels, QStringLiteral("16"),
+         sealed(QByteArray::fromHex("FA2060B3010103 01 012C 10") + char(16) + eight + char(5), 32), {}},
+        {"256 channels are not sent as 0", C::ColChannels, QStringLiteral("256"), {}, patch_texts::enterDigits()},
+        {"unchanged text", C::ColChannels, QStringLiteral("16"), {}, {}},
+        {"remark alone sends the row unchanged", C::ColRemark, QStringLiteral("天花板"),
+         sealed(QByteArray::fromHex("FA2060B3010103 01 012C 10") + char(16) + eight + char(5), 32), {}},
+    };
+    for (const Case& c : cases) {
+        fake.sender.sent.clear();
+        fake.prompts.told.clear();
+        ASSERT_TRUE(editCell(page->grid(), 2, c.column, c.text)) << c.name;
+        if (c.frame.isEmpty()) {
+            EXPECT_TRUE(fake.sender.sent.isEmpty()) << c.name;
+        } else {
+            ASSERT_EQ(fake.sender.sent.size(), 1) << c.name;
+            EXPECT_EQ(fake.sender.sent[0].frame.toHex(' '), c.frame.toHex(' ')) << c.name;
+        }
+        EXPECT_EQ(fake.prompts.told, c.told.isEmpty() ? QStringList() : QStringList{patch_texts::prompt() + "|" + c.told})
+            << c.name;
+    }
+    EXPECT_EQ(page->grid()->text(2, C::ColDmxStart), QStringLiteral("300"));
+    EXPECT_EQ(page->grid()->text(2, C::ColChannels), QStringLiteral("16"));
+}
+
+TEST_F(LampPage, ToggleSendsTheRowWithItsNewImage)
+{
+    clickCell(page->grid(), 2, C::ColEnabled);
+    ASSERT_EQ(fake.sender.sent.size(), 1);
+    EXPECT_EQ(quint8(fake.sender.sent[0].frame.at(7)), 0);
+    EXPECT_EQ(quint8(fake.sender.sent[0].frame.at(6)), 3);
+}
+
+TEST_F(LampPage, DeletesAndTheirAnswers)
+{
+    page->deleteOneButton()->click();
+    EXPECT_EQ(fake.prompts.told, QStringList{patch_texts::prompt() + "|" + patch_texts::chooseLamp()});
+    EXPECT_TRUE(fake.sender.sent.isEmpty());
+    page->grid()->selectRow(2);
+    page->deleteOneButton()->click();
+    ASSERT_EQ(fake.sender.sent.size(), 1);
+    EXPECT_EQ(fake.sender.sent[0].frame.left(7).toHex(), QByteArray("fa2060b301f103"));
+    EXPECT_EQ(page->grid()->text(2, C::ColName), QStringLiteral("Spot"));
+
+    page->deleteAllButton()->click();
+    ASSERT_EQ(fake.sender.sent.size(), 2);
+    EXPECT_EQ(fake.sender.sent[1].frame.left(7).toHex(), QByteArray("fa2060b301ff00"));
+    fake.dispatcher.dispatch(sealed(QByteArray::fromHex("FD2060B301FF"), 32));
+    EXPECT_TRUE(page->grid()->isOn(2, C::ColEnabled));
+    EXPECT_EQ(page->grid()->text(2, C::ColName), QString());
+    EXPECT_EQ(page->grid()->text(2, C::ColDmxStart), QString());
+    EXPECT_EQ(fake.model.lamp(3)->dmxStart, -1);
+    EXPECT_EQ(fake.model.lamp(3)->librarySlot, -1);
+}
+
+TEST_F(LampPage, RefreshNeedsTheLinkAndSaysSo)
+{
+    EXPECT_TRUE(page->refreshButton()->isEnabled());
+    fake.status.setConnected(false);
+    EXPECT_FALSE(page->refreshButton()->isEnabled());
+    EXPECT_EQ(page->refreshButton()->toolTip(), patch_texts::needsConnection());
+}
+
+TEST_F(LampPage, RdmDevicesWithoutAddressOrFootprintAreNotPatched)
+{
+    for (int row = 0; row < C::kRows; ++row)
+        page->grid()->setOn(row, C::ColEnabled, row < 4);
+    RdmDeviceRecord good;
+    good.name = QStringLiteral("Par 1");
+    good.startAddress = 33;
+    good.footprint = 7;
+    RdmDeviceRecord unknown;
+    unknown.name = QStringLiteral("Lost");
+    fake.model.rdmDevices = {{1, unknown}, {2, good}};
+    page->addRdmButton()->click();
+    ASSERT_EQ(fake.sender.sent.size(), 1);
+    EXPECT_EQ(fake.sender.sent[0].frame.mid(5, 7).toHex(), QByteArray("01050100210705"));
+    EXPECT_EQ(page->grid()->text(4, C::ColName), QStringLiteral("Par 1"));
+}

@@ -1,0 +1,306 @@
+#include "vantor/patch/dlg_lamp_group.h"
+
+#include "common/gbk_text.h"
+#include "vantor/link/frame_sender.h"
+#include "vantor/link/link_status.h"
+#include "vantor/link/receive_dispatcher.h"
+#include "vantor/page/user_prompts.h"
+#include "vantor/patch/lamp_rules.h"
+#include "vantor/patch/patch_frames.h"
+#include "vantor/patch/patch_texts.h"
+#include "vantor/transfer/connect_time_reads.h"
+#include "vantor/transfer/data_model.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kWriteDelayMs = 50;
+constexpr int kLampRole = Qt::UserRole + 1;
+
+std::vector<EditGrid::Column> groupColumns()
+{
+    using E = EditGrid::Editor;
+    return {
+        {QStringLiteral("ID"), 40, E::None, 0},
+        {QStringLiteral("启用"), 37, E::Toggle, 0},
+        {QStringLiteral("组别名称"), 150, E::Text, 0},
+    };
+}
+
+QListWidget* lampList(bool sorted, QWidget* parent)
+{
+    auto* list = new QListWidget(parent);
+    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list->setSortingEnabled(sorted);
+    return list;
+}
+}  // namespace
+
+QString CDlgLampGroup::lampItemText(int lampNo, const QString& name, int slot, int dmxStart)
+{
+    return QStringLiteral("ID%1#%2-%3-%4")
+        .arg(QStringLiteral("%1").arg(lampNo, 2, 10, QLatin1Char('0')), name, QString::number(slot), QString::number(dmxStart));
+}
+
+CDlgLampGroup::CDlgLampGroup(PageContext& context, QWidget* parent)
+    : CDlgBase(parent),
+      context_(context),
+      grid_(new EditGrid(groupColumns(), kRows, this)),
+      inGroup_(lampList(true, this)),
+      allLamps_(lampList(false, this))
+{
+    setWindowFlags(Qt::Widget);
+    refresh_ = new QPushButton(QStringLiteral("刷新"), this);
+    deleteOne_ = new QPushButton(QStringLiteral("单个删除"), this);
+    deleteAll_ = new QPushButton(QStringLiteral("全部删除"), this);
+    remove_ = new QPushButton(QStringLiteral(">>"), this);
+    add_ = new QPushButton(QStringLiteral("<<"), this);
+    removeAll_ = new QPushButton(QStringLiteral("All>>"), this);
+    addAll_ = new QPushButton(QStringLiteral("<<All"), this);
+
+    auto* tableHead = new QHBoxLayout;
+    tableHead->addWidget(new QLabel(QStringLiteral("灯具分组"), this));
+    tableHead->addStretch(1);
+    for (QPushButton* button : {refresh_, deleteOne_, deleteAll_})
+        tableHead->addWidget(button);
+    auto* tableColumn = new QVBoxLayout;
+    tableColumn->addLayout(tableHead);
+    tableColumn->addWidget(grid_, 1);
+
+    auto* moves = new QVBoxLayout;
+    moves->addStretch(1);
+    for (QPushButton* button : {remove_, add_, removeAll_, addAll_})
+        moves->addWidget(button);
+    moves->addStretch(1);
+
+    auto* lists = new QGridLayout;
+    lists->addWidget(new QLabel(QStringLiteral("组内灯具"), this), 0, 0);
+    lists->addWidget(new QLabel(QStringLiteral("所有灯具："), this), 0, 2);
+    lists->addWidget(inGroup_, 1, 0);
+    lists->addLayout(moves, 1, 1);
+    lists->addWidget(allLamps_, 1, 2);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(tableColumn, 3);
+    layout->addLayout(lists, 4);
+    grid_->setMinimumWidth(40 + 37 + 150 + 24);
+
+    for (int row = 0; row < kRows; ++row) {
+        grid_->setText(row, ColId, QString::number(row + 1));
+        grid_->setOn(row, ColEnabled, true);
+    }
+    // Built after the reads (a page made while connected): show what they found.
+    if (context_.link.isConnected()) {
+        for (int g = 1; g <= kRows; ++g)
+            showGroup(g);
+    }
+    rebuildLists();
+    grid_->setEndEdit([this](const EditGrid::CellEdit& edit) { return endEdit(edit); });
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) { selectGroup(current.row()); });
+
+    connect(refresh_, &QPushButton::clicked, this, &CDlgLampGroup::refresh);
+    connect(deleteOne_, &QPushButton::clicked, this, &CDlgLampGroup::deleteSelected);
+    connect(deleteAll_, &QPushButton::clicked, this, [this] {
+        context_.sender.send(patch_frames::groupDeleteAll(context_.link.modelCode()), kWriteDelayMs);
+    });
+    connect(add_, &QPushButton::clicked, this, [this] { addLamps(false); });
+    connect(addAll_, &QPushButton::clicked, this, [this] { addLamps(true); });
+    connect(remove_, &QPushButton::clicked, this, [this] { removeLamps(false); });
+    connect(removeAll_, &QPushButton::clicked, this, [this] { removeLamps(true); });
+    connect(&context_.link, &LinkStatus::connectedChanged, this, &CDlgLampGroup::updateEnabling);
+    updateEnabling();
+    installRoutes();
+}
+
+void CDlgLampGroup::installRoutes()
+{
+    ReceiveDispatcher& d = context_.dispatcher;
+    d.addHandler(ReceiveRoute::LampGroupRead, this, [this](const QByteArray& f) { groupAnswer(f); });
+    d.addHandler(ReceiveRoute::LampGroupWritten, this, [this](const QByteArray& f) { groupAnswer(f); });
+    d.addHandler(ReceiveRoute::AllLampGroupsDeleted, this, [this](const QByteArray&) { allGroupsDeleted(); });
+    // Lamp names and addresses show in the lamp items.
+    d.addHandler(ReceiveRoute::LampEntryRead, this, [this](const QByteArray&) { rebuildLists(); });
+    d.addHandler(ReceiveRoute::LampEntryWritten, this, [this](const QByteArray&) { rebuildLists(); });
+}
+
+void CDlgLampGroup::updateEnabling()
+{
+    const bool connected = context_.link.isConnected();
+    for (QPushButton* button : {remove_, add_, removeAll_, addAll_, refresh_}) {
+        button->setEnabled(connected);
+        button->setToolTip(connected ? QString() : patch_texts::needsConnection());
+    }
+}
+
+void CDlgLampGroup::groupAnswer(const QByteArray& frame)
+{
+    const std::optional<GroupAnswer> answer = decodeGroupAnswer(frame);
+    if (!answer || !context_.model.storeGroup(*answer))
+        return;
+    showGroup(answer->groupNo);
+    if (answer->groupNo == currentGroup_)
+        rebuildGroupLamps();
+}
+
+void CDlgLampGroup::showGroup(int groupNo)
+{
+    const GroupRecord& group = *context_.model.group(groupNo);
+    grid_->setText(groupNo - 1, ColName, group.name);
+    grid_->setOn(groupNo - 1, ColEnabled, group.enabled);
+}
+
+void CDlgLampGroup::allGroupsDeleted()
+{
+    for (int g = 1; g <= kRows; ++g) {
+        GroupRecord& group = *context_.model.group(g);
+        group.name.clear();
+        group.enabled = false;
+        group.lamps.clear();
+        grid_->setText(g - 1, ColName, QString());
+    }
+    rebuildLists();
+}
+
+void CDlgLampGroup::selectGroup(int row)
+{
+    if (row < 0 || row >= kRows)
+        return;
+    currentGroup_ = row + 1;
+    rebuildGroupLamps();
+}
+
+void CDlgLampGroup::rebuildLists()
+{
+    rebuildGroupLamps();
+    rebuildAllLamps();
+}
+
+void CDlgLampGroup::rebuildGroupLamps()
+{
+    inGroup_->clear();
+    const GroupRecord* group = context_.model.group(currentGroup_);
+    if (!group)
+        return;
+    for (int lampNo : group->lamps) {
+        const LampRecord* lamp = context_.model.lamp(lampNo);
+        if (!lamp)
+            continue;
+        auto* item = new QListWidgetItem(lampItemText(lampNo, lamp->name, lamp->librarySlot, lamp->dmxStart));
+        item->setData(kLampRole, lampNo);
+        inGroup_->addItem(item);
+    }
+}
+
+void CDlgLampGroup::rebuildAllLamps()
+{
+    allLamps_->clear();
+    for (int n = 1; n <= CDataModel::kLamps; ++n) {
+        const LampRecord& lamp = *context_.model.lamp(n);
+        auto* item = new QListWidgetItem(lampItemText(n, lamp.name, lamp.librarySlot, lamp.dmxStart));
+        item->setData(kLampRole, n);
+        allLamps_->addItem(item);
+    }
+}
+
+bool CDlgLampGroup::endEdit(const EditGrid::CellEdit& edit)
+{
+    if (edit.column == ColName) {
+        if (const auto refusal = lamp_rules::checkName(edit.newText)) {
+            context_.prompts.tell(refusal->message, patch_texts::prompt());
+            return false;
+        }
+        if (edit.newText == edit.oldText)
+            return true;
+    } else if (edit.column == ColEnabled && edit.oldOn == edit.newOn) {
+        return true;
+    }
+    sendGroup(edit.row + 1);
+    return true;
+}
+
+void CDlgLampGroup::sendGroup(int groupNo)
+{
+    GroupRecord& group = *context_.model.group(groupNo);
+    const int row = groupNo - 1;
+    group.name = grid_->text(row, ColName);
+    group.enabled = grid_->isOn(row, ColEnabled);
+    patch_frames::GroupWrite write;
+    write.groupNo = groupNo;
+    write.enabled = group.enabled;
+    write.lamps = group.lamps;
+    write.name = gbk::encode(group.name);
+    context_.sender.send(patch_frames::groupWrite(context_.link.modelCode(), write), kWriteDelayMs);
+}
+
+void CDlgLampGroup::addLamps(bool all)
+{
+    GroupRecord* group = context_.model.group(currentGroup_);
+    if (!group)
+        return;
+    int added = 0;
+    for (int i = 0; i < allLamps_->count(); ++i) {
+        QListWidgetItem* item = allLamps_->item(i);
+        if (!all && !item->isSelected())
+            continue;
+        const int lampNo = item->data(kLampRole).toInt();
+        group->lamps.insert(lampNo);
+        if (LampRecord* lamp = context_.model.lamp(lampNo))
+            lamp->groupNo = currentGroup_;
+        ++added;
+    }
+    if (added == 0)
+        return;
+    rebuildGroupLamps();
+    sendGroup(currentGroup_);
+    allLamps_->viewport()->update();
+}
+
+void CDlgLampGroup::removeLamps(bool all)
+{
+    GroupRecord* group = context_.model.group(currentGroup_);
+    if (!group || inGroup_->count() == 0)
+        return;
+    int removed = 0;
+    for (int i = 0; i < inGroup_->count(); ++i) {
+        QListWidgetItem* item = inGroup_->item(i);
+        if (!all && !item->isSelected())
+            continue;
+        const int lampNo = item->data(kLampRole).toInt();
+        group->lamps.erase(lampNo);
+        if (LampRecord* lamp = context_.model.lamp(lampNo))
+            lamp->groupNo = -1;
+        ++removed;
+    }
+    if (all) {
+        // Lamps 51-56 have no item; "All>>" empties the set all the same.
+        group->lamps.clear();
+    }
+    if (removed == 0)
+        return;
+    rebuildGroupLamps();
+    sendGroup(currentGroup_);
+    allLamps_->viewport()->update();
+}
+
+void CDlgLampGroup::refresh()
+{
+    if (context_.reads.startLampGroupsOnly())
+        context_.prompts.runProgress();
+}
+
+void CDlgLampGroup::deleteSelected()
+{
+    const int row = grid_->selectedRow();
+    if (row < 0) {
+        context_.prompts.tell(patch_texts::chooseGroup(), patch_texts::prompt());
+        return;
+    }
+    context_.sender.send(patch_frames::groupDeleteOne(context_.link.modelCode(), row + 1), kWriteDelayMs);
+}

@@ -1,0 +1,25 @@
+#pragma once
+#include <QString>
+
+// The texts the library setting page and its child pages show.
+namespace patch_texts {
+inline QString nameTooLong() { return QStringLiteral("灯具名称不能超过16个英文字符或者8个汉字。"); }
+inline QString wrongModel() { return QStringLiteral("请输入正确的灯具型号。"); }
+inline QString enterDigits() { return QStringLiteral("请输入数字。"); }
+inline QString chooseLamp() { return QStringLiteral("请选中某个灯具."); }
+inline QString chooseGroup() { return QStringLiteral("请选中某个组别."); }
+inline QString tooManyLibraries() { return QStringLiteral("添加的灯库文件过多，选用的灯库文件最多为20个，请重新选择。"); }
+inline QString askLoad() { return QStringLiteral("是否加载灯库 <%1> ?"); }
+inline QString askReload() { return QStringLiteral("是否重新加载灯库 <%1> ?"); }
+inline QString askReplace() { return QStringLiteral("将灯库 <%1> 替换为灯库 <%2>, 是否继续？"); }
+inline QString folderNotCreated() { return QStringLiteral("创建文件夹%1失败。"); }
+inline QString fileUnreadable() { return QStringLiteral("文件格式不正确，文件可能已经损坏，或者文件不存在。"); }
+inline QString savingLibraries() { return QStringLiteral("正在进行设备导入初始化，请稍后..."); }
+// A file name that cannot be a slot name: it would not fit its 32-byte entry, or not be GBK.
+inline QString libraryNameTooLong() { return QStringLiteral("灯库文件名 <%1> 超过32个字节（16个汉字），请将文件改名后再加载。"); }
+inline QString libraryNameNotGbk() { return QStringLiteral("灯库文件名 <%1> 含有无法保存到控制器的字符，请将文件改名后再加载。"); }
+inline QString prompt() { return QStringLiteral("提示"); }
+inline QString needsConnection() { return QStringLiteral("请先连接控制器。"); }
+inline QString rdmModeOn() { return QStringLiteral("控制器处于RDM模式，退出RDM管理后可用。"); }
+inline QString rdmNotYet() { return QStringLiteral("RDM管理尚未提供。"); }
+}  // namespace patch_texts
