@@ -4,7 +4,9 @@
 #include "vantor/timeline/time_line_model.h"
 
 #include <QFont>
+#include <QHash>
 #include <QPainter>
+#include <QStaticText>
 
 using namespace time_line;
 
@@ -27,11 +29,51 @@ QColor ramp(int i)
     return colours[i % 10];
 }
 
-QFont stripFont()
+const QFont& stripFont()
 {
-    QFont font(QStringLiteral("Microsoft Sans Serif"));
-    font.setPixelSize(12);
+    static const QFont font = [] {
+        QFont f(QStringLiteral("Microsoft Sans Serif"));
+        f.setPixelSize(12);
+        return f;
+    }();
     return font;
+}
+
+// A strip shows at most a few dozen different labels; laying each one out on every paint
+// was most of the time line's paint time.
+const QStaticText& laidOut(const QString& text)
+{
+    static QHash<QString, QStaticText> cache;
+    auto found = cache.find(text);
+    if (found == cache.end()) {
+        QStaticText laid(text);
+        laid.setTextFormat(Qt::PlainText);
+        laid.setPerformanceHint(QStaticText::AggressiveCaching);
+        laid.prepare(QTransform(), stripFont());
+        found = cache.insert(text, laid);
+    }
+    return *found;
+}
+
+void drawLabel(QPainter& p, const QRect& r, Qt::Alignment align, const QString& text)
+{
+    const QStaticText& laid = laidOut(text);
+    const QSizeF size = laid.size();
+    qreal x = r.left();
+    if (align & Qt::AlignHCenter)
+        x = r.left() + (r.width() - size.width()) / 2;
+    else if (align & Qt::AlignRight)
+        x = r.left() + r.width() - size.width();
+    const qreal y = r.top() + (r.height() - size.height()) / 2;
+    if (size.width() <= r.width()) {
+        p.drawStaticText(QPointF(x, y), laid);
+        return;
+    }
+    // A block narrower than its label keeps the label inside it.
+    p.save();
+    p.setClipRect(r, Qt::IntersectClip);
+    p.drawStaticText(QPointF(x, y), laid);
+    p.restore();
 }
 
 int px(int second)
@@ -41,6 +83,11 @@ int px(int second)
 
 void line(QPainter& p, int x, int height, Qt::PenStyle style = Qt::SolidLine)
 {
+    if (style == Qt::SolidLine) {
+        // A filled column is the raster engine's fast path; a pen is not.
+        p.fillRect(QRect(x, 0, 1, height), Qt::black);
+        return;
+    }
     p.setPen(QPen(Qt::black, 1, style));
     p.drawLine(x, 0, x, height - 1);
 }
@@ -62,7 +109,7 @@ void paintEffectGroup(QPainter& p, const TimeLineModel& model, const TimeLineRow
         line(p, r.right() + 1, height);
         const bool enabled = row.flags[size_t(i)] == 0;
         p.setPen(enabled ? kEnabledText : kDisabledText);
-        p.drawText(r, Qt::AlignCenter, drag_rules::blockLabel(i + 1, enabled));
+        drawLabel(p, r, Qt::AlignCenter, drag_rules::blockLabel(i + 1, enabled));
     }
     for (int i = 0; i < row.count; ++i) {
         if (!row.selected[size_t(i)])
@@ -95,10 +142,10 @@ void paintOpaque(QPainter& p, const TimeLineRow& row, int height, const QRect& e
         line(p, r.right() + 1, height, style);
         p.setPen(Qt::black);
         if (segments) {
-            p.drawText(r.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, QString::number(b.start));
-            p.drawText(r.adjusted(2, 0, -2, 0), Qt::AlignRight | Qt::AlignVCenter, QString::number(b.end));
+            drawLabel(p, r.adjusted(2, 0, -2, 0), Qt::AlignLeft, QString::number(b.start));
+            drawLabel(p, r.adjusted(2, 0, -2, 0), Qt::AlignRight, QString::number(b.end));
         } else {
-            p.drawText(r, Qt::AlignCenter, QString::number(i + 1));
+            drawLabel(p, r, Qt::AlignCenter, QString::number(i + 1));
         }
     }
 }
