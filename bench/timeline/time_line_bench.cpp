@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -28,6 +29,14 @@ struct Figures {
     double median = 0;
     double worst = 0;
 };
+
+// The UI thread's own CPU time: on a shared machine, wall time also counts waiting for a core.
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
 
 Figures summarise(std::vector<double> ms)
 {
@@ -77,14 +86,19 @@ int main(int argc, char** argv)
     // Whole time line in view: all 600 blocks of the first 85 s, ruler and labels.
     QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
     std::vector<double> paint;
+    std::vector<double> paintCpu;
     for (int i = 0; i < frames; ++i) {
         QElapsedTimer clock;
         clock.start();
+        const double cpu = threadCpuMs();
         view.render(&image);
+        paintCpu.push_back(threadCpuMs() - cpu);
         paint.push_back(clock.nsecsElapsed() / 1e6);
     }
     const Figures p = summarise(paint);
-    std::printf("paint, 30 groups x 20 blocks in view (1000 x 1120): median %.2f ms, worst %.2f ms\n", p.median, p.worst);
+    const Figures pc = summarise(paintCpu);
+    std::printf("paint, 30 groups x 20 blocks in view (1000 x 1120): median %.2f ms, worst %.2f ms"
+                " (UI thread CPU: median %.2f ms, worst %.2f ms)\n", p.median, p.worst, pc.median, pc.worst);
 
     // A whole-block drag of the first block of group 1 across 1000 s, 5 pixels per mouse event:
     // each event's rule, model change and strip repaint.
