@@ -5,6 +5,7 @@
 #include "sim/effect/effect_program_image.h"
 
 #include <algorithm>
+#include <map>
 
 namespace roomsim {
 
@@ -32,18 +33,33 @@ constexpr std::uint8_t kCopyAction = 4;
 
 constexpr int kActionByte = 5;
 constexpr int kModeByte = 7;
+constexpr int kGroupByte = 8;
 constexpr int kGroupsPerPacket = 10;
 constexpr int kEntriesPerPacket = 102;  // the last one ends at byte 523
+
+// Whole-mode copy: source mode at byte 10, target at byte 15.
+constexpr int kCopySource = 10;
+constexpr int kCopyTarget = 15;
 
 bool isMode(int mode)
 {
     return mode >= 1 && mode <= 16;
 }
 
-QByteArray image(ControllerContext& ctx, int mode)
+bool isGroup(int group)
+{
+    return group >= 1 && group <= img::kGroups;
+}
+
+QByteArray storedImage(ControllerContext& ctx, int mode)
 {
     const auto found = ctx.state().files.find({kEffectFile, mode});
-    return img::normalised(found == ctx.state().files.end() ? QByteArray() : found->second);
+    return found == ctx.state().files.end() ? QByteArray() : found->second;
+}
+
+QByteArray image(ControllerContext& ctx, int mode)
+{
+    return img::normalised(storedImage(ctx, mode));
 }
 
 void store(ControllerContext& ctx, int mode, const QByteArray& program)
@@ -59,9 +75,44 @@ QByteArray reply(ControllerContext& ctx, std::uint8_t sub, int length, int mode)
     return frame;
 }
 
+// The path every per-mode record takes: the mode byte must name a mode; a write edits the
+// mode's image, which is stored when the edit took; other actions answer from the image.
+using Edit = bool (*)(const QByteArray& in, QByteArray& image);
+using Reply = void (*)(const QByteArray& in, const QByteArray& image, int mode, ControllerContext& ctx);
+
+struct ModeRecord {
+    Edit write = nullptr;
+    std::map<std::uint8_t, Reply> replies;  // by action
+    int modeByte = kModeByte;
+};
+
+void handleModeRecord(const ModeRecord& record, const Unit& in, ControllerContext& ctx)
+{
+    const int mode = at(in.bytes, record.modeByte);
+    if (!isMode(mode))
+        return;
+    const std::uint8_t action = at(in.bytes, kActionByte);
+    if (action == kWrite && record.write) {
+        QByteArray program = image(ctx, mode);
+        if (record.write(in.bytes, program))
+            store(ctx, mode, program);
+        return;
+    }
+    const auto found = record.replies.find(action);
+    if (found != record.replies.end())
+        found->second(in.bytes, image(ctx, mode), mode, ctx);
+}
+
+void onModeRecord(CommandRegistry& registry, std::uint8_t sub, ModeRecord record)
+{
+    registry.onCommand(kEffect, sub, [record = std::move(record)](const Unit& in, ControllerContext& ctx) {
+        handleModeRecord(record, in, ctx);
+    });
+}
+
 // All groups' blocks in three packets of ten groups; the count byte says how many blocks the
 // groups hold, even when fewer fit.
-void answerAllGroups(ControllerContext& ctx, const QByteArray& program)
+void answerAllGroups(const QByteArray&, const QByteArray& program, int, ControllerContext& ctx)
 {
     for (int packetNo = 1; packetNo <= 3; ++packetNo) {
         QByteArray packet = wire::dataPacket(0xF8, 0xF9);
@@ -94,150 +145,127 @@ void answerAllGroups(ControllerContext& ctx, const QByteArray& program)
     }
 }
 
-void onGroupBlocks(const Unit& in, ControllerContext& ctx)
+bool writeGroupBlocks(const QByteArray& in, QByteArray& program)
 {
-    const int mode = at(in.bytes, kModeByte);
-    if (!isMode(mode))
-        return;
-    const std::uint8_t action = at(in.bytes, kActionByte);
-    QByteArray program = image(ctx, mode);
-    const int group = at(in.bytes, 8);
-    if (action == kReadAllGroups) {
-        answerAllGroups(ctx, program);
-        return;
+    const int group = at(in, kGroupByte);
+    if (!isGroup(group))
+        return false;
+    const int count = std::min<int>(at(in, 9), img::kBlocks);
+    for (int b = 0; b < img::kBlocks; ++b) {
+        const int entry = 10 + 5 * b;
+        img::putLe16(program, img::blockAt(group, b), b < count ? img::le16(in, entry + 1) : 0);
+        img::putLe16(program, img::blockAt(group, b) + 2, b < count ? img::le16(in, entry + 3) : 0);
     }
-    if (group < 1 || group > img::kGroups)
-        return;
-    if (action == kWrite) {
-        const int count = std::min<int>(at(in.bytes, 9), img::kBlocks);
-        for (int b = 0; b < img::kBlocks; ++b) {
-            const int entry = 10 + 5 * b;
-            img::putLe16(program, img::blockAt(group, b), b < count ? img::le16(in.bytes, entry + 1) : 0);
-            img::putLe16(program, img::blockAt(group, b) + 2, b < count ? img::le16(in.bytes, entry + 3) : 0);
-        }
-        wire::put(program, img::kCounts + group - 1, std::uint8_t(count));
-        store(ctx, mode, program);
-    } else if (action == kRead) {
-        QByteArray frame = reply(ctx, kGroupBlocks, 112, mode);
-        const int count = std::min<int>(at(program, img::kCounts + group - 1), img::kBlocks);
-        wire::put(frame, 8, std::uint8_t(group));
-        wire::put(frame, 9, std::uint8_t(count));
-        for (int b = 0; b < count; ++b) {
-            wire::put(frame, 10 + 5 * b, std::uint8_t(group));
-            img::putLe16(frame, 11 + 5 * b, img::le16(program, img::blockAt(group, b)));
-            img::putLe16(frame, 13 + 5 * b, img::le16(program, img::blockAt(group, b) + 2));
-        }
-        ctx.answerFrame(frame);
-    }
+    wire::put(program, img::kCounts + group - 1, std::uint8_t(count));
+    return true;
 }
 
-void onBitmaps(const Unit& in, ControllerContext& ctx)
+void answerGroupBlocks(const QByteArray& in, const QByteArray& program, int mode, ControllerContext& ctx)
 {
-    const int mode = at(in.bytes, kModeByte);
-    if (!isMode(mode))
+    const int group = at(in, kGroupByte);
+    if (!isGroup(group))
         return;
-    QByteArray program = image(ctx, mode);
-    const std::uint8_t action = at(in.bytes, kActionByte);
-    if (action == kWrite) {
-        program.replace(img::kBitmaps, img::kBlocks * 4, in.bytes.mid(10, img::kBlocks * 4).leftJustified(img::kBlocks * 4, '\0'));
-        store(ctx, mode, program);
-    } else if (action == kRead) {
-        QByteArray frame = reply(ctx, kBitmaps, 95, mode);
-        wire::put(frame, 9, img::kBlocks);
-        frame.replace(10, img::kBlocks * 4, program.mid(img::kBitmaps, img::kBlocks * 4));
-        ctx.answerFrame(frame);
+    QByteArray frame = reply(ctx, kGroupBlocks, 112, mode);
+    const int count = std::min<int>(at(program, img::kCounts + group - 1), img::kBlocks);
+    wire::put(frame, 8, std::uint8_t(group));
+    wire::put(frame, 9, std::uint8_t(count));
+    for (int b = 0; b < count; ++b) {
+        wire::put(frame, 10 + 5 * b, std::uint8_t(group));
+        img::putLe16(frame, 11 + 5 * b, img::le16(program, img::blockAt(group, b)));
+        img::putLe16(frame, 13 + 5 * b, img::le16(program, img::blockAt(group, b) + 2));
     }
+    ctx.answerFrame(frame);
 }
 
-void onProgram(const Unit& in, ControllerContext& ctx)
+bool writeBitmaps(const QByteArray& in, QByteArray& program)
 {
-    const int mode = at(in.bytes, kModeByte);
-    if (!isMode(mode))
-        return;
-    QByteArray program = image(ctx, mode);
-    const std::uint8_t action = at(in.bytes, kActionByte);
-    if (action == kWrite) {
-        img::putLe16(program, img::kProgramLength, std::min(img::le16(in.bytes, 10), 2000));
-        wire::put(program, img::kCombination, at(in.bytes, 9));
-        store(ctx, mode, program);
-    } else if (action == kRead) {
-        QByteArray frame = reply(ctx, kProgram, 32, mode);
-        wire::put(frame, 9, at(program, img::kCombination));
-        img::putLe16(frame, 10, img::le16(program, img::kProgramLength));
-        ctx.answerFrame(frame);
-    }
-    // Actions 2 and 3 start and stop playing the mode; nothing is stored or answered.
+    program.replace(img::kBitmaps, img::kBlocks * 4, in.mid(10, img::kBlocks * 4).leftJustified(img::kBlocks * 4, '\0'));
+    return true;
 }
 
-void onSegments(const Unit& in, ControllerContext& ctx)
+void answerBitmaps(const QByteArray&, const QByteArray& program, int mode, ControllerContext& ctx)
 {
-    const int mode = at(in.bytes, kModeByte);
-    if (!isMode(mode))
-        return;
-    QByteArray program = image(ctx, mode);
-    const std::uint8_t action = at(in.bytes, kActionByte);
-    if (action == kWrite) {
-        wire::put(program, img::kSegmentCount, std::uint8_t(std::min<int>(at(in.bytes, 9), img::kSegments)));
-        for (int i = 0; i < img::kSegments; ++i) {
-            const int slot = img::kSegmentTimes + 6 * i;
-            img::putLe16(program, slot, img::le16(in.bytes, 10 + 4 * i));
-            img::putLe16(program, slot + 2, img::le16(in.bytes, 12 + 4 * i));
-            img::putLe16(program, slot + 4, img::le16(in.bytes, 54 + 2 * i));
-        }
-        img::putLe16(program, img::kRecordingLength, std::min(img::le16(in.bytes, 50), 2000));
-        wire::put(program, img::kSegmentMask, at(in.bytes, 52));
-        wire::put(program, img::kSegmentMask + 1, at(in.bytes, 53));
-        store(ctx, mode, program);
-    } else if (action == kRead) {
-        QByteArray frame = reply(ctx, kSegments, 80, mode);
-        wire::put(frame, 9, at(program, img::kSegmentCount));
-        for (int i = 0; i < img::kSegments; ++i) {
-            const int slot = img::kSegmentTimes + 6 * i;
-            img::putLe16(frame, 10 + 4 * i, img::le16(program, slot));
-            img::putLe16(frame, 12 + 4 * i, img::le16(program, slot + 2));
-            img::putLe16(frame, 54 + 2 * i, img::le16(program, slot + 4));
-        }
-        img::putLe16(frame, 50, img::le16(program, img::kRecordingLength));
-        wire::put(frame, 52, at(program, img::kSegmentMask));
-        wire::put(frame, 53, at(program, img::kSegmentMask + 1));
-        ctx.answerFrame(frame);
-    }
+    QByteArray frame = reply(ctx, kBitmaps, 95, mode);
+    wire::put(frame, 9, img::kBlocks);
+    frame.replace(10, img::kBlocks * 4, program.mid(img::kBitmaps, img::kBlocks * 4));
+    ctx.answerFrame(frame);
 }
 
-void onSegmentMask(const Unit& in, ControllerContext& ctx)
+bool writeProgramLength(const QByteArray& in, QByteArray& program)
 {
-    const int mode = at(in.bytes, 6);
-    if (!isMode(mode))
-        return;
-    QByteArray program = image(ctx, mode);
-    const std::uint8_t action = at(in.bytes, kActionByte);
-    if (action == kWrite) {
-        wire::put(program, img::kSegmentMask, at(in.bytes, 7));
-        wire::put(program, img::kSegmentMask + 1, at(in.bytes, 8));
-        store(ctx, mode, program);
-    } else if (action == kRead) {
-        QByteArray frame = wire::replyFrame(kEffect, ctx.model(), kSegmentMask, 20);
-        wire::put(frame, 6, std::uint8_t(mode));
-        wire::put(frame, 7, at(program, img::kSegmentMask));
-        wire::put(frame, 8, at(program, img::kSegmentMask + 1));
-        ctx.answerFrame(frame);
+    img::putLe16(program, img::kProgramLength, std::min(img::le16(in, 10), 2000));
+    wire::put(program, img::kCombination, at(in, 9));
+    return true;
+}
+
+void answerProgramLength(const QByteArray&, const QByteArray& program, int mode, ControllerContext& ctx)
+{
+    QByteArray frame = reply(ctx, kProgram, 32, mode);
+    wire::put(frame, 9, at(program, img::kCombination));
+    img::putLe16(frame, 10, img::le16(program, img::kProgramLength));
+    ctx.answerFrame(frame);
+}
+
+bool writeSegments(const QByteArray& in, QByteArray& program)
+{
+    wire::put(program, img::kSegmentCount, std::uint8_t(std::min<int>(at(in, 9), img::kSegments)));
+    for (int i = 0; i < img::kSegments; ++i) {
+        const int slot = img::kSegmentTimes + 6 * i;
+        img::putLe16(program, slot, img::le16(in, 10 + 4 * i));
+        img::putLe16(program, slot + 2, img::le16(in, 12 + 4 * i));
+        img::putLe16(program, slot + 4, img::le16(in, 54 + 2 * i));
     }
+    img::putLe16(program, img::kRecordingLength, std::min(img::le16(in, 50), 2000));
+    wire::put(program, img::kSegmentMask, at(in, 52));
+    wire::put(program, img::kSegmentMask + 1, at(in, 53));
+    return true;
+}
+
+void answerSegments(const QByteArray&, const QByteArray& program, int mode, ControllerContext& ctx)
+{
+    QByteArray frame = reply(ctx, kSegments, 80, mode);
+    wire::put(frame, 9, at(program, img::kSegmentCount));
+    for (int i = 0; i < img::kSegments; ++i) {
+        const int slot = img::kSegmentTimes + 6 * i;
+        img::putLe16(frame, 10 + 4 * i, img::le16(program, slot));
+        img::putLe16(frame, 12 + 4 * i, img::le16(program, slot + 2));
+        img::putLe16(frame, 54 + 2 * i, img::le16(program, slot + 4));
+    }
+    img::putLe16(frame, 50, img::le16(program, img::kRecordingLength));
+    wire::put(frame, 52, at(program, img::kSegmentMask));
+    wire::put(frame, 53, at(program, img::kSegmentMask + 1));
+    ctx.answerFrame(frame);
+}
+
+// The mask frame has the mode in byte 6 and the mask right after it.
+bool writeSegmentMask(const QByteArray& in, QByteArray& program)
+{
+    wire::put(program, img::kSegmentMask, at(in, 7));
+    wire::put(program, img::kSegmentMask + 1, at(in, 8));
+    return true;
+}
+
+void answerSegmentMask(const QByteArray&, const QByteArray& program, int mode, ControllerContext& ctx)
+{
+    QByteArray frame = wire::replyFrame(kEffect, ctx.model(), kSegmentMask, 20);
+    wire::put(frame, 6, std::uint8_t(mode));
+    wire::put(frame, 7, at(program, img::kSegmentMask));
+    wire::put(frame, 8, at(program, img::kSegmentMask + 1));
+    ctx.answerFrame(frame);
 }
 
 // Sub-command 0x0B with action 4 copies a whole mode; the block editor's manual-tab records
 // share the sub-command with other actions and belong to the tabs.
-void onModeCopy(const Unit& in, ControllerContext& ctx)
+void copyMode(const Unit& in, ControllerContext& ctx)
 {
     if (at(in.bytes, kActionByte) != kCopyAction)
         return;
-    const int source = at(in.bytes, 10);
-    const int target = at(in.bytes, 15);
+    const int source = at(in.bytes, kCopySource);
+    const int target = at(in.bytes, kCopyTarget);
     if (!isMode(source) || !isMode(target))
         return;
-    if (source != target) {
-        const auto found = ctx.state().files.find({kEffectFile, source});
-        store(ctx, target, found == ctx.state().files.end() ? QByteArray() : found->second);
-    }
+    if (source != target)
+        store(ctx, target, storedImage(ctx, source));
     ctx.answerFrame(wire::replyFrame(kSystem, ctx.model(), kCopyFinished, 20));
 }
 
@@ -245,12 +273,14 @@ void onModeCopy(const Unit& in, ControllerContext& ctx)
 
 void installEffectModule(CommandRegistry& registry)
 {
-    registry.onCommand(kEffect, kGroupBlocks, onGroupBlocks);
-    registry.onCommand(kEffect, kBitmaps, onBitmaps);
-    registry.onCommand(kEffect, kProgram, onProgram);
-    registry.onCommand(kEffect, kSegments, onSegments);
-    registry.onCommand(kEffect, kSegmentMask, onSegmentMask);
-    registry.onCommand(kEffect, kModeCopy, onModeCopy);
+    onModeRecord(registry, kGroupBlocks,
+                 {writeGroupBlocks, {{kRead, answerGroupBlocks}, {kReadAllGroups, answerAllGroups}}});
+    onModeRecord(registry, kBitmaps, {writeBitmaps, {{kRead, answerBitmaps}}});
+    // Actions 2 and 3 start and stop playing the mode; nothing is stored or answered.
+    onModeRecord(registry, kProgram, {writeProgramLength, {{kRead, answerProgramLength}}});
+    onModeRecord(registry, kSegments, {writeSegments, {{kRead, answerSegments}}});
+    onModeRecord(registry, kSegmentMask, {writeSegmentMask, {{kRead, answerSegmentMask}}, 6});
+    registry.onCommand(kEffect, kModeCopy, copyMode);
 }
 
 }  // namespace roomsim
