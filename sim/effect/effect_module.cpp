@@ -2,7 +2,9 @@
 
 #include "sim/core/command_registry.h"
 #include "sim/core/wire.h"
+#include "sim/effect/block_program_section.h"
 #include "sim/effect/effect_program_image.h"
+#include "sim/protocol/table_module.h"
 
 #include <algorithm>
 #include <map>
@@ -11,6 +13,7 @@ namespace roomsim {
 
 using wire::at;
 namespace img = effect_image;
+namespace bp = block_programs;
 
 namespace {
 
@@ -24,22 +27,31 @@ constexpr std::uint8_t kBitmaps = 0x11;
 constexpr std::uint8_t kProgram = 0x10;
 constexpr std::uint8_t kSegments = 0x91;
 constexpr std::uint8_t kSegmentMask = 0xA6;
-constexpr std::uint8_t kModeCopy = 0x0B;
+constexpr std::uint8_t kManualRecord = 0x0B;  // also the whole-mode copy
+constexpr std::uint8_t kPaste = 0xAA;
 
 constexpr std::uint8_t kRead = 0;
 constexpr std::uint8_t kWrite = 1;
 constexpr std::uint8_t kReadAllGroups = 2;
 constexpr std::uint8_t kCopyAction = 4;
 
+constexpr int kSubByte = 4;
 constexpr int kActionByte = 5;
 constexpr int kModeByte = 7;
 constexpr int kGroupByte = 8;
+constexpr int kBlockByte = 9;
+constexpr int kLibrarySlotByte = 10;
+constexpr int kFixtureCountByte = 11;
+constexpr int kManualChannelsByte = 14;
+constexpr int kMostManualChannels = 32;
 constexpr int kGroupsPerPacket = 10;
 constexpr int kEntriesPerPacket = 102;  // the last one ends at byte 523
 
-// Whole-mode copy: source mode at byte 10, target at byte 15.
+// Whole-mode copy and block paste: source address at byte 10, target at byte 15.
 constexpr int kCopySource = 10;
 constexpr int kCopyTarget = 15;
+// A mode copy fills the rest of each address with FF; a manual-step copy carries a group there.
+constexpr int kModeCopyFill = 11;
 
 bool isMode(int mode)
 {
@@ -254,11 +266,50 @@ void answerSegmentMask(const QByteArray&, const QByteArray& program, int mode, C
     ctx.answerFrame(frame);
 }
 
-// Sub-command 0x0B with action 4 copies a whole mode; the block editor's manual-tab records
-// share the sub-command with other actions and belong to the tabs.
+bool writeBlockProgram(const QByteArray& in, QByteArray& program)
+{
+    const std::uint8_t sub = at(in, kSubByte);
+    const int group = at(in, kGroupByte);
+    const int block = at(in, kBlockByte);
+    if (!bp::isBlockAddress(group, block) || in.size() != bp::recordLength(sub))
+        return false;
+    bp::Programs programs = bp::programsOf(program);
+    programs[bp::Key{group, block, sub}] = in.mid(bp::kFirstField, bp::bodyLength(sub));
+    program = bp::withPrograms(program, programs);
+    return true;
+}
+
+// The stored record, or an empty one, under the head of the group as the controller knows it.
+void answerBlockProgram(const QByteArray& in, const QByteArray& program, int mode, ControllerContext& ctx)
+{
+    const std::uint8_t sub = at(in, kSubByte);
+    const int group = at(in, kGroupByte);
+    const int block = at(in, kBlockByte);
+    if (!bp::isBlockAddress(group, block))
+        return;
+    QByteArray frame = reply(ctx, sub, bp::recordLength(sub), mode);
+    const GroupFixtures fixtures = groupFixtures(ctx.state(), group);
+    wire::put(frame, kGroupByte, std::uint8_t(group));
+    wire::put(frame, kBlockByte, std::uint8_t(block));
+    wire::put(frame, kLibrarySlotByte, std::uint8_t(fixtures.librarySlot));
+    wire::put(frame, kFixtureCountByte, std::uint8_t(fixtures.fixtureCount));
+    const bp::Programs programs = bp::programsOf(program);
+    const auto found = programs.find(bp::Key{group, block, sub});
+    if (found != programs.end())
+        frame.replace(bp::kFirstField, found->second.size(), found->second);
+    if (sub == kManualRecord)
+        wire::put(frame, kManualChannelsByte, std::uint8_t(std::min(fixtures.channelCount, kMostManualChannels)));
+    ctx.answerFrame(frame);
+}
+
+ModeRecord blockProgramRecord()
+{
+    return {writeBlockProgram, {{kRead, answerBlockProgram}}};
+}
+
 void copyMode(const Unit& in, ControllerContext& ctx)
 {
-    if (at(in.bytes, kActionByte) != kCopyAction)
+    if (at(in.bytes, kModeCopyFill) != 0xFF)
         return;
     const int source = at(in.bytes, kCopySource);
     const int target = at(in.bytes, kCopyTarget);
@@ -267,6 +318,35 @@ void copyMode(const Unit& in, ControllerContext& ctx)
     if (source != target)
         store(ctx, target, storedImage(ctx, source));
     ctx.answerFrame(wire::replyFrame(kSystem, ctx.model(), kCopyFinished, 20));
+}
+
+// Sub-command 0x0B is the manual tab's record of a block, and with action 4 the copy of a whole
+// mode.
+void onManualRecordOrModeCopy(const ModeRecord& manualRecord, const Unit& in, ControllerContext& ctx)
+{
+    if (at(in.bytes, kActionByte) == kCopyAction)
+        copyMode(in, ctx);
+    else
+        handleModeRecord(manualRecord, in, ctx);
+}
+
+// A block's scene program onto another block; the PC reads nothing back.
+void onPaste(const Unit& in, ControllerContext& ctx)
+{
+    if (at(in.bytes, kActionByte) != kCopyAction)
+        return;
+    const int sourceMode = at(in.bytes, kCopySource);
+    const int targetMode = at(in.bytes, kCopyTarget);
+    const bp::Slot source{at(in.bytes, kCopySource + 1), at(in.bytes, kCopySource + 2)};
+    const bp::Slot target{at(in.bytes, kCopyTarget + 1), at(in.bytes, kCopyTarget + 2)};
+    if (!isMode(sourceMode) || !isMode(targetMode) || !bp::isBlockAddress(source.group, source.block) ||
+        !bp::isBlockAddress(target.group, target.block))
+        return;
+    const bp::Programs from = bp::programsOf(image(ctx, sourceMode));
+    const QByteArray targetImage = image(ctx, targetMode);
+    bp::Programs to = bp::programsOf(targetImage);
+    bp::copyBlock(from, source, to, target);
+    store(ctx, targetMode, bp::withPrograms(targetImage, to));
 }
 
 }  // namespace
@@ -280,7 +360,13 @@ void installEffectModule(CommandRegistry& registry)
     onModeRecord(registry, kProgram, {writeProgramLength, {{kRead, answerProgramLength}}});
     onModeRecord(registry, kSegments, {writeSegments, {{kRead, answerSegments}}});
     onModeRecord(registry, kSegmentMask, {writeSegmentMask, {{kRead, answerSegmentMask}}, 6});
-    registry.onCommand(kEffect, kModeCopy, copyMode);
+    for (const bp::RecordKind& kind : bp::kRecordKinds)
+        if (kind.sub != kManualRecord)
+            onModeRecord(registry, kind.sub, blockProgramRecord());
+    registry.onCommand(kEffect, kManualRecord, [record = blockProgramRecord()](const Unit& in, ControllerContext& ctx) {
+        onManualRecordOrModeCopy(record, in, ctx);
+    });
+    registry.onCommand(kEffect, kPaste, onPaste);
 }
 
 }  // namespace roomsim

@@ -39,6 +39,9 @@ constexpr int kFigureNamesPerPage = 30;
 constexpr int kFigureNameEntry = 17;
 constexpr int kFigureNameMax = 16;
 constexpr int kFigurePages = 4;
+constexpr int kGroupLampBitmap = 10;
+constexpr int kLampChannelCount = 10;
+constexpr int kLampLibrarySlot = 28;
 
 // A lamp or group record is kept as the written frame; its number sits at `numberOffset`.
 struct NumberedTable {
@@ -229,6 +232,27 @@ void onFigureNames(const Unit& in, ControllerContext& ctx)
 }
 
 }  // namespace
+
+GroupFixtures groupFixtures(const ControllerState& state, int group)
+{
+    GroupFixtures fixtures;
+    if (group < 1 || group > kGroupCount)
+        return fixtures;
+    const QByteArray groupRecord = state.record(recordName(kGroups, group));
+    for (int lamp = 1; lamp <= kLampCount; ++lamp) {
+        const int bit = 7 - (lamp - 1) % 8;
+        if (!((at(groupRecord, kGroupLampBitmap + (lamp - 1) / 8) >> bit) & 1))
+            continue;
+        ++fixtures.fixtureCount;
+        const QByteArray lampRecord = state.record(recordName(kLamps, lamp));
+        const int slot = at(lampRecord, kLampLibrarySlot);
+        if (fixtures.librarySlot == 0 && slot >= 1 && slot <= kLibrarySlots) {
+            fixtures.librarySlot = slot;
+            fixtures.channelCount = at(lampRecord, kLampChannelCount);
+        }
+    }
+    return fixtures;
+}
 
 void installTableModule(CommandRegistry& registry)
 {
