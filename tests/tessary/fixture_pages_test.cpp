@@ -13,7 +13,7 @@
 
 #include "controls/my_numeric_edit.h"
 #include "fixture_builders.h"
-#include "scripted_prompts.h"
+#include "tessary_scripted_prompts.h"
 #include "tessary/app/dlg_channel_def.h"
 #include "tessary/app/dlg_function_index.h"
 #include "tessary/app/dlg_light.h"
@@ -30,7 +30,7 @@ using CT = ChannelType;
 using FK = FunctionKind;
 
 struct Pages {
-    ScriptedPrompts prompts;
+    TessaryScriptedPrompts prompts;
     CDlgLight page{prompts};
 
     Pages() { page.show(); }

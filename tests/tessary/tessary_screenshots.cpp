@@ -7,7 +7,7 @@
 #include <QDir>
 #include <QPixmap>
 
-#include "scripted_prompts.h"
+#include "tessary_scripted_prompts.h"
 #include "tessary/app/dlg_channel_def.h"
 #include "tessary/app/dlg_light.h"
 #include "tessary/app/dlg_new.h"
@@ -20,7 +20,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath());
-    ScriptedPrompts prompts;
+    TessaryScriptedPrompts prompts;
     CMainFrame frame(&prompts);
     frame.show();
     prompts.yesNoCancel = {TessaryPrompts::Answer::No};

@@ -12,7 +12,7 @@
 
 #include "controls/my_numeric_edit.h"
 #include "controls/spin_buttons.h"
-#include "scripted_prompts.h"
+#include "tessary_scripted_prompts.h"
 #include "tessary/app/dlg_channel_def.h"
 #include "tessary/app/dlg_new.h"
 #include "tessary/fixture/fixture_vocabulary.h"
@@ -55,7 +55,7 @@ void pressSpin(QWidget* page, int spinId, int delta)
         click(delta > 0 ? spin->upButton() : spin->downButton());
 }
 
-void addEntry(CDlgChannelDef& page, ScriptedPrompts& prompts, const EntryInput& wanted)
+void addEntry(CDlgChannelDef& page, TessaryScriptedPrompts& prompts, const EntryInput& wanted)
 {
     bool ran = false;
     prompts.onModal = [&](QDialog& dialog) {

@@ -8,7 +8,7 @@ class CDlgLightConfiguration;
 class CDlgNew;
 class QComboBox;
 class QWidget;
-class ScriptedPrompts;
+class TessaryScriptedPrompts;
 
 // Drives tessary's pages the way a user does: clicks, chosen list items, typed text.
 namespace ui {
@@ -30,6 +30,6 @@ struct EntryInput {
     int maxRate = 0;
 };
 // Adds an entry through "新建" and the entry editor on the selected channel.
-void addEntry(CDlgChannelDef& page, ScriptedPrompts& prompts, const EntryInput& entry);
+void addEntry(CDlgChannelDef& page, TessaryScriptedPrompts& prompts, const EntryInput& entry);
 
 }  // namespace ui

@@ -13,7 +13,7 @@
 #include "controls/my_color_button.h"
 #include "controls/my_numeric_edit.h"
 #include "fixture_builders.h"
-#include "scripted_prompts.h"
+#include "tessary_scripted_prompts.h"
 #include "tessary/app/dlg_channel_def.h"
 #include "tessary/app/dlg_fixture_check.h"
 #include "tessary/app/dlg_function_index.h"
@@ -38,7 +38,7 @@ QString golden(const char* name)
 }
 
 struct Window {
-    ScriptedPrompts prompts;
+    TessaryScriptedPrompts prompts;
     CMainFrame frame{&prompts};
     QTemporaryDir dir;
 

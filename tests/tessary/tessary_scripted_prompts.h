@@ -9,7 +9,7 @@
 
 // Answers tessary's questions from queues and records what it said. An empty queue cancels
 // (file dialogs), answers No (questions) or rejects (modal dialogs).
-class ScriptedPrompts : public TessaryPrompts {
+class TessaryScriptedPrompts : public TessaryPrompts {
 public:
     QStringList saveFiles;
     QStringList openFiles;
