@@ -47,7 +47,25 @@ CDlgSoundControlTimeLineBase::CDlgSoundControlTimeLineBase(TimeLineModel& model,
         place();
     });
     connect(&model, &TimeLineModel::layoutChanged, this, &CDlgSoundControlTimeLineBase::relayout);
+    connect(timeLine_, &CDlgTimeLineBase::wantsVisible, this, &CDlgSoundControlTimeLineBase::reveal);
     relayout();
+}
+
+void CDlgSoundControlTimeLineBase::reveal(const QRect& area)
+{
+    const int pitch = CDlgTimeLineBase::kRowPitch;
+    const int left = horizontal_->value() * kHorizontalStep;
+    const int width = std::max(view_->width(), kHorizontalStep);
+    if (area.left() < left)
+        horizontal_->setValue(area.left() / kHorizontalStep);
+    else if (area.right() >= left + width)
+        horizontal_->setValue((area.right() - width) / kHorizontalStep + 1);
+    const int top = vertical_->value() * pitch;
+    const int height = std::max(view_->height(), pitch);
+    if (area.top() < top)
+        vertical_->setValue(area.top() / pitch);
+    else if (area.bottom() >= top + height)
+        vertical_->setValue((area.bottom() - height) / pitch + 1);
 }
 
 void CDlgSoundControlTimeLineBase::relayout()

@@ -45,6 +45,8 @@ private:
     void relayout();
     void updateVerticalRange();
     void place();
+    // Scrolls so that `area` of the strips is in view.
+    void reveal(const QRect& area);
 
     TimeLineModel& model_;
     QWidget* view_;

@@ -6,8 +6,12 @@
 
 #include <QContextMenuEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <algorithm>
+#include <cstdlib>
 
 using namespace time_line;
 using drag_rules::HitPart;
@@ -17,12 +21,121 @@ CMyStatic::CMyStatic(const TimeLineModel& model, TimeLineInput& input, int row, 
 {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
 }
+
+namespace {
+
+// Where block b is drawn, in pixels of the strip.
+std::pair<int, int> blockSpan(const TimeLineRow& row, int b)
+{
+    const TimeBlock& block = row.blocks[size_t(b)];
+    if (row.kind == RowKind::EffectMaster)
+        return {block.position * kPixelsPerSecond, block.playedEnd() * kPixelsPerSecond};
+    return {block.start * kPixelsPerSecond, block.end * kPixelsPerSecond};
+}
+
+}  // namespace
 
 void CMyStatic::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
     paintStrip(p, model_, row_, height(), event->rect());
+    if (hasFocus()) {
+        p.setPen(QPen(Qt::black, 1, Qt::DotLine));
+        p.drawRect(keyArea().adjusted(1, 1, -2, -2));
+    }
+}
+
+QRect CMyStatic::keyArea() const
+{
+    const TimeLineRow& row = model_.row(row_);
+    if (keyBlock_ >= 0 && keyBlock_ < row.count) {
+        const auto [from, to] = blockSpan(row, keyBlock_);
+        return QRect(from, 0, std::max(to - from, 3), height());
+    }
+    const int x = std::min(keyX(), kLatestPixel);
+    return QRect(std::max(0, x - 10), 0, 20, height());
+}
+
+int CMyStatic::keyX() const
+{
+    const TimeLineRow& row = model_.row(row_);
+    if (keyBlock_ >= 0 && keyBlock_ < row.count) {
+        const auto [from, to] = blockSpan(row, keyBlock_);
+        return (from + to) / 2;
+    }
+    int end = 0;
+    for (int b = 0; b < row.count; ++b)
+        end = std::max(end, blockSpan(row, b).second);
+    // Clear of the last block's edge; past the latest second nothing is hit.
+    return row.count == 0 ? 0 : end + 10;
+}
+
+void CMyStatic::setKeyBlockNear(int x)
+{
+    const TimeLineRow& row = model_.row(row_);
+    keyBlock_ = -1;
+    int best = 0;
+    for (int b = 0; b < row.count; ++b) {
+        const auto [from, to] = blockSpan(row, b);
+        const int distance = x < from ? from - x : x > to ? x - to : 0;
+        if (keyBlock_ < 0 || distance < best) {
+            keyBlock_ = b;
+            best = distance;
+        }
+    }
+    update();
+}
+
+void CMyStatic::moveKeyBlock(int step)
+{
+    const int count = model_.row(row_).count;
+    // The free space after the last block is the last stop, for "新建".
+    int next = (keyBlock_ < 0 ? count : keyBlock_) + step;
+    next = std::clamp(next, 0, count);
+    keyBlock_ = next == count ? -1 : next;
+    update();
+    emit wantsVisible(keyArea());
+}
+
+void CMyStatic::openKeyboardMenu()
+{
+    const QRect area = keyArea();
+    emit wantsVisible(area);
+    emit menuRequested(row_, keyX(), mapToGlobal(QPoint(area.center().x(), height() / 2)));
+}
+
+void CMyStatic::keyPressEvent(QKeyEvent* event)
+{
+    const bool shiftF10 = event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier;
+    switch (event->key()) {
+    case Qt::Key_Left: moveKeyBlock(-1); break;
+    case Qt::Key_Right: moveKeyBlock(1); break;
+    case Qt::Key_Home: moveKeyBlock(-kBlocksPerRow); break;
+    case Qt::Key_End: moveKeyBlock(kBlocksPerRow + 1); break;
+    case Qt::Key_Up: emit stepFocus(row_, -1, keyX()); break;
+    case Qt::Key_Down: emit stepFocus(row_, 1, keyX()); break;
+    case Qt::Key_Menu: openKeyboardMenu(); break;
+    default:
+        if (!shiftF10) {
+            QWidget::keyPressEvent(event);
+            return;
+        }
+        openKeyboardMenu();
+    }
+    event->accept();
+}
+
+void CMyStatic::focusInEvent(QFocusEvent*)
+{
+    update();
+    emit wantsVisible(keyArea());
+}
+
+void CMyStatic::focusOutEvent(QFocusEvent*)
+{
+    update();
 }
 
 void CMyStatic::showCursorFor(int x)
@@ -44,7 +157,10 @@ void CMyStatic::mousePressEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton)
         return;
     pressed_ = true;
-    input_.press(row_, event->position().toPoint().x());
+    const int x = event->position().toPoint().x();
+    const drag_rules::Hit hit = input_.hitAt(row_, x);
+    keyBlock_ = hit.block;
+    input_.press(row_, x);
 }
 
 void CMyStatic::mouseMoveEvent(QMouseEvent* event)
@@ -74,6 +190,9 @@ void CMyStatic::leaveEvent(QEvent*)
 
 void CMyStatic::contextMenuEvent(QContextMenuEvent* event)
 {
+    // The menu key is handled as a key press (some platforms send both).
+    if (event->reason() == QContextMenuEvent::Keyboard)
+        return;
     emit menuRequested(row_, event->pos().x(), event->globalPos());
 }
 
@@ -87,7 +206,12 @@ CDlgTimeLineBase::CDlgTimeLineBase(TimeLineModel& model, TimeLineInput& input, Q
     setPalette(pal);
     for (int row = 0; row < kRows; ++row) {
         strips_[size_t(row)] = new CMyStatic(model, input, row, this);
-        connect(strips_[size_t(row)], &CMyStatic::menuRequested, this, &CDlgTimeLineBase::menuRequested);
+        CMyStatic* strip = strips_[size_t(row)];
+        connect(strip, &CMyStatic::menuRequested, this, &CDlgTimeLineBase::menuRequested);
+        connect(strip, &CMyStatic::stepFocus, this, &CDlgTimeLineBase::focusNeighbour);
+        connect(strip, &CMyStatic::wantsVisible, this, [this, strip](const QRect& area) {
+            emit wantsVisible(area.translated(strip->pos()));
+        });
     }
     for (QFrame*& guide : guides_) {
         guide = new QFrame(this);
@@ -122,6 +246,21 @@ void CDlgTimeLineBase::relayout()
     }
     resize(width, position * kRowPitch);
     placeGuides();
+}
+
+void CDlgTimeLineBase::focusNeighbour(int row, int step, int x)
+{
+    std::vector<int> order{0};
+    order.insert(order.end(), model_.visibleGroups().begin(), model_.visibleGroups().end());
+    const auto at = std::find(order.begin(), order.end(), row);
+    if (at == order.end())
+        return;
+    const long next = (at - order.begin()) + step;
+    if (next < 0 || next >= long(order.size()))
+        return;
+    CMyStatic* strip = strips_[size_t(order[size_t(next)])];
+    strip->setKeyBlockNear(x);
+    strip->setFocus(Qt::OtherFocusReason);
 }
 
 void CDlgTimeLineBase::placeGuides()

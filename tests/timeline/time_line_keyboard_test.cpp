@@ -1,0 +1,129 @@
+// The time line without a mouse: arrows walk the blocks and rows, the menu key opens the menu
+// of the block the keyboard is on, and the view follows.
+#include "vantor/timeline/dlg_sound_control_time_line.h"
+#include "vantor/timeline/effect_time_line.h"
+#include "vantor/timeline/time_line_strips.h"
+
+#include "recording_frame_sender.h"
+
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace effect_frames;
+
+namespace {
+
+constexpr std::uint8_t kModel = 0xB3;
+
+class TimeLineKeyboardTest : public ::testing::Test {
+protected:
+    TimeLineKeyboardTest() : timeLine(model, sender, [] { return kModel; }), view(model, timeLine)
+    {
+        std::array<bool, 30> inUse{};
+        inUse[0] = inUse[4] = inUse[6] = true;  // groups 1, 5, 7
+        model.setGroups(inUse, {});
+        model.setUp(TimeLineMode::Effect, RowKind::EffectMaster, RowKind::EffectGroup);
+        timeLine.setMode(2);
+        row(1, {{0, 10}, {10, 20}, {20, 30}});
+        row(5, {{100, 140}});
+        row(7, {});
+        view.resize(700, 300);
+        view.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
+    }
+
+    void row(int group, std::vector<TimeBlock> blocks)
+    {
+        TimeLineRow r;
+        r.number = group;
+        for (const TimeBlock& b : blocks)
+            r.blocks[size_t(r.count++)] = b;
+        timeLine.receiveGroupBlocks(groupBlocksWrite(kModel, 2, r));
+    }
+
+    CMyStatic* strip(int r) { return view.scrolling()->timeLine()->strip(r); }
+
+    // The block (1-based, 0 for none) of the menu the keyboard opened on `r`.
+    int menuBlockAfter(int r, std::initializer_list<int> keys, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QSignalSpy menus(view.scrolling()->timeLine(), &CDlgTimeLineBase::menuRequested);
+        for (int key : keys)
+            QTest::keyClick(strip(r), Qt::Key(key), key == Qt::Key_F10 ? mods : Qt::NoModifier);
+        if (menus.size() != 1)
+            return -100 - int(menus.size());
+        EXPECT_EQ(menus[0][0].toInt(), r);
+        const drag_rules::Hit hit = timeLine.hitAt(r, menus[0][1].toInt());
+        return hit.part == drag_rules::HitPart::None ? 0 : hit.block + 1;
+    }
+
+    TimeLineModel model;
+    RecordingFrameSender sender;
+    EffectTimeLine timeLine;
+    CDlgSoundControlTimeLine view;
+};
+
+TEST_F(TimeLineKeyboardTest, ArrowsWalkTheBlocksAndTheMenuKeyOpensTheMenuOfTheOneReached)
+{
+    strip(1)->setFocus();
+    struct Case {
+        std::initializer_list<int> keys;
+        int block;
+    };
+    const Case cases[] = {
+        {{Qt::Key_Home, Qt::Key_Menu}, 1},
+        {{Qt::Key_Home, Qt::Key_Right, Qt::Key_Right, Qt::Key_Menu}, 3},
+        {{Qt::Key_Home, Qt::Key_Left, Qt::Key_Menu}, 1},
+        // Past the last block: the free space, whose menu offers "新建".
+        {{Qt::Key_End, Qt::Key_Menu}, 0},
+        {{Qt::Key_End, Qt::Key_Right, Qt::Key_Left, Qt::Key_Menu}, 3},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(menuBlockAfter(1, c.keys), c.block);
+}
+
+TEST_F(TimeLineKeyboardTest, ShiftF10OpensTheMenuAndAKeyboardContextEventAloneDoesNot)
+{
+    strip(1)->setFocus();
+    EXPECT_EQ(menuBlockAfter(1, {Qt::Key_Home, Qt::Key_Right, Qt::Key_F10}, Qt::ShiftModifier), 2);
+
+    // Some platforms follow the menu key with a keyboard context event: one menu, not two.
+    QSignalSpy menus(view.scrolling()->timeLine(), &CDlgTimeLineBase::menuRequested);
+    QContextMenuEvent keyboard(QContextMenuEvent::Keyboard, QPoint(5, 5), strip(1)->mapToGlobal(QPoint(5, 5)));
+    QCoreApplication::sendEvent(strip(1), &keyboard);
+    EXPECT_EQ(menus.size(), 0);
+}
+
+TEST_F(TimeLineKeyboardTest, UpAndDownMoveBetweenVisibleRowsKeepingThePlace)
+{
+    strip(1)->setFocus();
+    QTest::keyClick(strip(1), Qt::Key_Home);
+    QTest::keyClick(strip(1), Qt::Key_Down);  // group 5 is the next row shown
+    EXPECT_TRUE(strip(5)->hasFocus());
+    EXPECT_EQ(strip(5)->keyBlock(), 0);
+    QTest::keyClick(strip(5), Qt::Key_Down);
+    EXPECT_TRUE(strip(7)->hasFocus());
+    EXPECT_EQ(strip(7)->keyBlock(), -1);
+    QTest::keyClick(strip(7), Qt::Key_Down);  // the last row: focus stays
+    EXPECT_TRUE(strip(7)->hasFocus());
+    QTest::keyClick(strip(7), Qt::Key_Up);
+    QTest::keyClick(strip(5), Qt::Key_Up);
+    QTest::keyClick(strip(1), Qt::Key_Up);
+    EXPECT_TRUE(strip(0)->hasFocus());
+}
+
+TEST_F(TimeLineKeyboardTest, TheViewScrollsToTheBlockTheKeyboardReaches)
+{
+    QScrollBar* horizontal = view.scrolling()->horizontalBar();
+    ASSERT_EQ(horizontal->value(), 0);
+    strip(5)->setFocus();
+    QTest::keyClick(strip(5), Qt::Key_Home);  // 100..140 s = 500..700 px: beyond a 600 px view
+    const int left = horizontal->value() * CDlgSoundControlTimeLineBase::kHorizontalStep;
+    const int right = left + view.scrolling()->timeLine()->parentWidget()->width();
+    EXPECT_LE(left, 500);
+    EXPECT_GE(right, 700);
+}
+
+}  // namespace
