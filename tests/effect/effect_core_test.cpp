@@ -177,6 +177,9 @@ TEST_F(BlockEditorTest, TheManualAnswerSetsHeaderAndState)
     EXPECT_EQ(editor.fixtureType(), QStringLiteral("灯B"));
     editor.receive(manualAnswer(4, 5, 2, true, 1, 9));
     EXPECT_EQ(editor.fixtureCount(), QStringLiteral("6"));
+    // The head does not promise the block number: an answer with byte 9 left at 0 still counts.
+    editor.receive(manualAnswer(4, 3, 0, true, 2, 6));
+    EXPECT_TRUE(editor.manual());
 }
 
 }  // namespace

@@ -150,7 +150,8 @@ void EffectBlockEditor::receive(const QByteArray& answer)
         fixtureType_ = model_.libraryNames.value(header.librarySlot - 1);
     fixtureCount_ = QString::number(header.fixtureCount);
     emit headerChanged();
-    if (!block_program_record::isManualRecord(answer) || header.block != selection_.block)
+    // The head promises group, slot and fixture count only; the block is the one this editor asked for.
+    if (!block_program_record::isManualRecord(answer))
         return;
     manualRecord_ = answer;
     if (stateWriteHeld_) {

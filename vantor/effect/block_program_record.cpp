@@ -20,8 +20,7 @@ constexpr std::uint8_t kWrite = 1;
 
 Header headerOf(const QByteArray& answer)
 {
-    return Header{int(readField(answer, kGroup)), int(readField(answer, kBlock)), int(readField(answer, kLibrarySlot)),
-                  int(readField(answer, kFixtureCount))};
+    return Header{int(readField(answer, kGroup)), int(readField(answer, kLibrarySlot)), int(readField(answer, kFixtureCount))};
 }
 
 bool isManualRecord(const QByteArray& answer)

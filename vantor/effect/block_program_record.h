@@ -10,7 +10,6 @@ namespace block_program_record {
 
 struct Header {
     int group = 0;
-    int block = 0;
     int librarySlot = 0;
     int fixtureCount = 0;
 };
