@@ -134,6 +134,33 @@ TEST_F(StripPainterTest, SegmentsArePaintedAtTheirPositionGreenOrRedByFlag)
     EXPECT_EQ(image.pixelColor(75, 2), kBackground);
 }
 
+TEST_F(StripPainterTest, SoundSlicesTakeTheRampOnTheMasterAndGreenOrRedOnGroups)
+{
+    model.setUp(TimeLineMode::Sound, RowKind::SoundMaster, RowKind::SoundGroup);
+    TimeLineRow& master = group(0, {{0, 10}, {10, 20}});
+    master.selected[1] = true;
+    TimeLineRow& g = group(6, {{0, 10}, {10, 20}});
+    g.flags[1] = 1;
+    g.selected[0] = true;
+    const QImage top = paint(0);
+    EXPECT_EQ(top.pixelColor(3, 3), QColor(255, 155, 250));
+    EXPECT_EQ(top.pixelColor(53, 3), QColor(61, 134, 255));
+    const QImage row = paint(6);
+    EXPECT_EQ(row.pixelColor(1, 1), QColor(0, 255, 0));
+    EXPECT_EQ(row.pixelColor(5, 5), QColor(61, 134, 255));
+    EXPECT_EQ(row.pixelColor(53, 3), QColor(255, 0, 0));
+    // The separator between the slices is dashed on a group row, whole on the master.
+    int blackOnGroup = 0;
+    int blackOnMaster = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        blackOnGroup += row.pixelColor(50, y) == QColor(Qt::black);
+        blackOnMaster += top.pixelColor(50, y) == QColor(Qt::black);
+    }
+    EXPECT_EQ(blackOnMaster, kHeight);
+    EXPECT_GT(blackOnGroup, 0);
+    EXPECT_LT(blackOnGroup, kHeight);
+}
+
 TEST_F(StripPainterTest, OnlyTheExposedPartIsPainted)
 {
     group(5, {{0, 10}, {40, 60}});
