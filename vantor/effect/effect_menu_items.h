@@ -1,4 +1,6 @@
 #pragma once
+#include "vantor/timeline/time_line_menu_item.h"
+
 #include <QString>
 
 #include <vector>
@@ -12,13 +14,7 @@ enum class EffectMenuCommand {
     NewSegment, EditSegment, DeleteAllSegments, Separator,
 };
 
-struct EffectMenuItem {
-    EffectMenuCommand command;
-    QString text;
-    bool enabled = true;
-    bool checked = false;
-    QString whyDisabled;
-};
+using EffectMenuItem = TimeLineMenuItem<EffectMenuCommand>;
 
 // `row` 0 is the master strip; `block` is 1-based, 0 when no block is under the pointer.
 std::vector<EffectMenuItem> effectMenuItems(const EffectTimeLine& timeLine, int row, int block);

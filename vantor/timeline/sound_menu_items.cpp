@@ -8,11 +8,6 @@ namespace {
 
 const QString kEditNeedsEditedEffect = QStringLiteral("该时间块使用场景效果，启用编辑效果后才可以编辑");
 
-SoundMenuItem item(C command, const QString& text, bool enabled = true, const QString& why = {})
-{
-    return SoundMenuItem{command, text, enabled, false, enabled ? QString() : why};
-}
-
 }  // namespace
 
 std::vector<SoundMenuItem> soundMenuItems(const SoundTimeLine& timeLine, int row, int slice)
@@ -21,21 +16,21 @@ std::vector<SoundMenuItem> soundMenuItems(const SoundTimeLine& timeLine, int row
     std::vector<SoundMenuItem> items;
     if (row == 0) {
         if (slice > 0) {
-            items.push_back(item(C::Order, QStringLiteral("声控顺序设置")));
-            items.push_back(item(C::Delete, QStringLiteral("删除")));
+            items.push_back(menuItem(C::Order, QStringLiteral("声控顺序设置")));
+            items.push_back(menuItem(C::Delete, QStringLiteral("删除")));
         } else {
-            items.push_back(item(C::New, QStringLiteral("新建")));
-            items.push_back(item(C::DeleteAll, QStringLiteral("删除所有")));
+            items.push_back(menuItem(C::New, QStringLiteral("新建")));
+            items.push_back(menuItem(C::DeleteAll, QStringLiteral("删除所有")));
         }
         return items;
     }
     if (slice < 1 || row >= time_line::kRows || slice > model.row(row).count)
         return items;
     const bool sceneEffect = model.row(row).flags[size_t(slice - 1)] == 1;
-    items.push_back(item(C::Edit, QStringLiteral("编辑"), !sceneEffect, kEditNeedsEditedEffect));
-    items.push_back(item(C::UseEditedEffect, QStringLiteral("启用编辑效果")));
+    items.push_back(menuItem(C::Edit, QStringLiteral("编辑"), !sceneEffect, kEditNeedsEditedEffect));
+    items.push_back(menuItem(C::UseEditedEffect, QStringLiteral("启用编辑效果")));
     items.back().checked = !sceneEffect;
-    items.push_back(item(C::UseSceneEffect, QStringLiteral("启用场景效果")));
+    items.push_back(menuItem(C::UseSceneEffect, QStringLiteral("启用场景效果")));
     items.back().checked = sceneEffect;
     return items;
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "vantor/timeline/time_line_menu_item.h"
+
 #include <QString>
 
 #include <vector>
@@ -9,13 +11,7 @@ class SoundTimeLine;
 // pointer; on a group strip the slice is the master row's slice at that place.
 enum class SoundMenuCommand { Order, Delete, New, DeleteAll, Edit, UseEditedEffect, UseSceneEffect };
 
-struct SoundMenuItem {
-    SoundMenuCommand command;
-    QString text;
-    bool enabled = true;
-    bool checked = false;
-    QString whyDisabled;
-};
+using SoundMenuItem = TimeLineMenuItem<SoundMenuCommand>;
 
 // `row` 0 is the master strip; `slice` is 1-based, 0 when no slice is under the pointer.
 std::vector<SoundMenuItem> soundMenuItems(const SoundTimeLine& timeLine, int row, int slice);
