@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QLabel>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -65,6 +66,20 @@ TEST_F(EffectPageTest, RowsShowTheGroupsInUseWithTheirNames)
     EXPECT_EQ(model.visibleGroups(), (std::vector<int>{1, 2, 5}));
     EXPECT_EQ(model.label(1), QStringLiteral("组1"));
     EXPECT_EQ(model.label(2), QStringLiteral("舞台"));
+}
+
+TEST_F(EffectPageTest, WithoutGroupsInUseThePageSaysWhereToEnableThem)
+{
+    for (auto& group : fake.model.groups)
+        group.enabled = false;
+    page->show();
+    page->onShownByRibbon();
+    QLabel* hint = page->timeLineView()->scrolling()->noGroupsHint();
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_TRUE(hint->text().contains(QStringLiteral("灯具分组")));
+    fake.model.groups[4].enabled = true;
+    page->onShownByRibbon();
+    EXPECT_FALSE(hint->isVisible());
 }
 
 TEST_F(EffectPageTest, ThirteenGroupsGiveAVerticalRangeOfThree)

@@ -114,6 +114,20 @@ TEST_F(TimeLineKeyboardTest, UpAndDownMoveBetweenVisibleRowsKeepingThePlace)
     EXPECT_TRUE(strip(0)->hasFocus());
 }
 
+TEST_F(TimeLineKeyboardTest, ThePointerEnteringTheTimeLineLeavesAFocusedStripItsFocus)
+{
+    view.activateWindow();
+    strip(5)->setFocus();
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QCoreApplication::sendEvent(view.scrolling(), &enter);
+    EXPECT_TRUE(strip(5)->hasFocus());
+
+    view.scrolling()->horizontalBar()->setFocus();
+    view.scrolling()->horizontalBar()->clearFocus();
+    QCoreApplication::sendEvent(view.scrolling(), &enter);
+    EXPECT_TRUE(view.scrolling()->hasFocus());
+}
+
 TEST_F(TimeLineKeyboardTest, TheViewScrollsToTheBlockTheKeyboardReaches)
 {
     QScrollBar* horizontal = view.scrolling()->horizontalBar();

@@ -7,7 +7,9 @@
 
 #include "vantor/page/dlg_base.h"
 
+#include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
@@ -37,6 +39,8 @@ CDlgSoundControlTimeLineBase::CDlgSoundControlTimeLineBase(TimeLineModel& model,
     horizontal_->setRange(0, kHorizontalSteps);
     horizontal_->setPageStep(5);
     vertical_ = new QScrollBar(Qt::Vertical, this);
+    noGroups_ = new QLabel(QStringLiteral("没有可显示的灯组：请连接控制器，并在“灯库配置”→“灯具分组”中启用灯组。"), this);
+    noGroups_->setWordWrap(true);
     connect(horizontal_, &QScrollBar::valueChanged, this, [this](int value) {
         lastHorizontal_ = true;
         place();
@@ -82,6 +86,7 @@ void CDlgSoundControlTimeLineBase::relayout()
         label->show();
     }
     column_->resize(kLabelWidth, position * pitch);
+    noGroups_->setVisible(model_.visibleGroups().empty());
     updateVerticalRange();
 }
 
@@ -92,6 +97,7 @@ void CDlgSoundControlTimeLineBase::resizeEvent(QResizeEvent*)
     view_->setGeometry(kLabelWidth, 0, width() - kLabelWidth - vbar, height() - bar);
     horizontal_->setGeometry(kLabelWidth, height() - bar, width() - kLabelWidth - vbar, bar);
     vertical_->setGeometry(width() - vbar, 0, vbar, height() - bar);
+    noGroups_->setGeometry(kLabelWidth + 8, CDlgTimeLineBase::kRowPitch + 12, std::max(0, width() - kLabelWidth - vbar - 16), 40);
     updateVerticalRange();
 }
 
@@ -148,6 +154,10 @@ void CDlgSoundControlTimeLineBase::paintEvent(QPaintEvent*)
 
 void CDlgSoundControlTimeLineBase::enterEvent(QEnterEvent*)
 {
+    // A strip the keyboard is working on keeps the focus (a closing menu gives an enter).
+    QWidget* focused = QApplication::focusWidget();
+    if (focused && isAncestorOf(focused))
+        return;
     setFocus(Qt::MouseFocusReason);
 }
 

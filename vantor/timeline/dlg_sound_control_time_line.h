@@ -7,6 +7,7 @@
 
 class CDlgTimeLineBase;
 class CTimebar;
+class QLabel;
 class QPushButton;
 class QScrollBar;
 class TimeLineInput;
@@ -30,6 +31,8 @@ public:
     QPushButton* label(int group) const { return labels_[size_t(group - 1)]; }
     QScrollBar* horizontalBar() const { return horizontal_; }
     QScrollBar* verticalBar() const { return vertical_; }
+    // Said in place of the rows while no group is in use.
+    QLabel* noGroupsHint() const { return noGroups_; }
 
 signals:
     void horizontalScrolled(int pixels);
@@ -56,6 +59,7 @@ private:
     std::array<QPushButton*, 30> labels_{};
     QScrollBar* horizontal_;
     QScrollBar* vertical_;
+    QLabel* noGroups_;
     bool lastHorizontal_ = false;
 };
 
