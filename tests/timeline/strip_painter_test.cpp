@@ -113,6 +113,7 @@ TEST_F(StripPainterTest, SelectedBlockIsInsetInBlueAndTheClipboardSourceIsFilled
     const QImage image = paint(3);
     EXPECT_EQ(image.pixelColor(3, 3), QColor(61, 134, 255));
     EXPECT_NE(image.pixelColor(1, 1), QColor(61, 134, 255));
+    EXPECT_GT(countNear(image, QRect(30, 5, 40, 20), QColor(Qt::white)), 5);  // its label, on top
     EXPECT_EQ(image.pixelColor(205, 3), QColor(0, 0, 255));
 
     // Copied in another mode: painted as any block.

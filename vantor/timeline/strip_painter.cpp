@@ -115,7 +115,11 @@ void paintEffectGroup(QPainter& p, const TimeLineModel& model, const TimeLineRow
         if (!row.selected[size_t(i)])
             continue;
         const TimeBlock& b = row.blocks[size_t(i)];
-        p.fillRect(QRect(px(b.start), 0, px(b.end) - px(b.start), height).adjusted(2, 2, -2, -2), kSelected);
+        const QRect r(px(b.start), 0, px(b.end) - px(b.start), height);
+        p.fillRect(r.adjusted(2, 2, -2, -2), kSelected);
+        // The number and its tick or cross stay readable on the selection.
+        p.setPen(Qt::white);
+        drawLabel(p, r, Qt::AlignCenter, drag_rules::blockLabel(i + 1, row.flags[size_t(i)] == 0));
     }
 }
 
