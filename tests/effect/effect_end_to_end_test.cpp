@@ -2,7 +2,10 @@
 #include "vantor/effect/dlg_effect_light_program.h"
 
 #include "pty_controller_rig.h"
+#include "sim/core/room_controller.h"
+#include "sim/effect/block_program_section.h"
 #include "vantor/effect/effect_menu_items.h"
+#include "vantor/link/command_frame.h"
 #include "vantor/timeline/dlg_sound_control_time_line.h"
 #include "vantor/timeline/drag_rules.h"
 #include "vantor/timeline/effect_time_line.h"
@@ -10,20 +13,44 @@
 #include "vantor/timeline/time_line_model.h"
 #include "vantor/timeline/time_line_strips.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <map>
 #include <memory>
+#include <ostream>
+#include <utility>
 
 namespace {
 
 constexpr int kWaitMs = 20000;
 using Span = std::pair<int, int>;
 using RowState = TimeLineModel::RowState;
+
+// What a right-click menu offered: caption, available, check mark.
+struct ShownItem {
+    QString text;
+    bool enabled = false;
+    bool checked = false;
+    bool operator==(const ShownItem&) const = default;
+};
+
+void PrintTo(const ShownItem& item, std::ostream* out)
+{
+    *out << item.text.toStdString() << (item.enabled ? "" : " (disabled)") << (item.checked ? " [x]" : "");
+}
+
+// Scene program records of one block as the controller keeps them: sub-command -> fields.
+using BlockPrograms = std::map<std::uint8_t, QByteArray>;
 
 class EffectAgainstSimulator : public ::testing::Test {
 protected:
@@ -107,6 +134,66 @@ protected:
     }
 
     CMyStatic* strip(int row) { return page->timeLineView()->scrolling()->timeLine()->strip(row); }
+
+    // Right-clicks the strip of `row` at `x`, notes the menu's items and chooses the one captioned
+    // `choice` as a user would (Return on the highlighted item), then sees the menu closed.
+    std::vector<ShownItem> rightClick(int row, int x, const QString& choice = {})
+    {
+        auto shown = std::make_shared<std::vector<ShownItem>>();
+        QTimer::singleShot(0, page.get(), [shown, choice] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            QAction* chosen = nullptr;
+            for (QAction* action : menu->actions()) {
+                if (action->isSeparator())
+                    continue;
+                shown->push_back({action->text(), action->isEnabled(), action->isChecked()});
+                if (action->text() == choice)
+                    chosen = action;
+            }
+            if (chosen) {
+                menu->setActiveAction(chosen);
+                QTest::keyClick(menu, Qt::Key_Return);
+            }
+            // Return on an unavailable item leaves the menu open, as it would for a user.
+            if (menu->isVisible())
+                menu->close();
+        });
+        CMyStatic* s = strip(row);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(x, 10), s->mapToGlobal(QPoint(x, 10)));
+        QApplication::sendEvent(s, &event);
+        return *shown;
+    }
+
+    // A scene program record of a block written as the block editor's tabs write it.
+    void writeProgram(std::uint8_t sub, int length, int mode, int group, int block,
+                      std::initializer_list<std::pair<int, int>> fields)
+    {
+        CommandFrame frame(length, 0x61, rig->session().modelCode(), sub);
+        frame.set(5, 1);
+        frame.set(7, std::uint8_t(mode));
+        frame.set(8, std::uint8_t(group));
+        frame.set(9, std::uint8_t(block));
+        for (const auto& [at, value] : fields)
+            frame.set(at, std::uint8_t(value));
+        rig->context->sender.send(frame.finish(), 100);
+    }
+
+    BlockPrograms programsOf(int mode, int group, int block)
+    {
+        BlockPrograms out;
+        rig->simulator().withController([&](roomsim::RoomController& controller) {
+            const auto file = controller.state().files.find({17, mode});
+            if (file == controller.state().files.end())
+                return;
+            for (const auto& [key, fields] : roomsim::block_programs::programsOf(file->second)) {
+                if (key.group == group && key.block == block)
+                    out[key.sub] = fields;
+            }
+        });
+        return out;
+    }
 
     void drag(int row, int fromX, int toX)
     {
@@ -205,6 +292,76 @@ TEST_F(EffectAgainstSimulator, LoadingABackupBringsTheBlocksBack)
     // The page reads the mode again by itself.
     EXPECT_TRUE(PtyControllerRig::waitFor([&] { return spans(1) == std::vector<Span>{{0, 10}, {10, 20}}; }, kWaitMs));
     EXPECT_TRUE(rowReadsBack(3, {{0, 10}, {10, 20}}));
+}
+
+// Block 1 of each group spans 0-10 s: its middle is at 25 px; 500 px (100 s) is free.
+constexpr int kOnFirstBlock = 25;
+constexpr int kPastTheBlocks = 500;
+
+TEST_F(EffectAgainstSimulator, PastingABlockCopiesItsProgramOntoTheTargetOnTheController)
+{
+    ASSERT_TRUE(choose(3));
+    rightClick(1, kPastTheBlocks, QStringLiteral("新建"));
+    ASSERT_EQ(spans(1), (std::vector<Span>{{0, 10}}));
+    // A manual program (4 steps, manual state) and RGB colour 1 (255, 128, 7, fade, enabled).
+    writeProgram(0x0B, 64, 3, 1, 1, {{12, 2}, {13, 4}, {15, 1}, {16, 0xFA}, {20, 0xE8}, {21, 0x03}, {22, 10}});
+    writeProgram(0x31, 32, 3, 1, 1, {{12, 255}, {13, 128}, {14, 7}, {16, 1}, {18, 60}, {19, 1}});
+    ASSERT_TRUE(PtyControllerRig::waitFor([&] { return programsOf(3, 1, 1).size() == 2; }, kWaitMs));
+    const BlockPrograms source = programsOf(3, 1, 1);
+    EXPECT_EQ(quint8(source.at(0x0B)[15 - 12]), 1);
+
+    rightClick(1, kOnFirstBlock, QStringLiteral("复制"));
+
+    ASSERT_TRUE(choose(5));
+    rightClick(2, kPastTheBlocks, QStringLiteral("新建"));
+    ASSERT_EQ(spans(2), (std::vector<Span>{{0, 10}}));
+    // The target's own motion record gives way to the source's records.
+    writeProgram(0x01, 32, 5, 2, 1, {{12, 7}, {14, 1}});
+    ASSERT_TRUE(PtyControllerRig::waitFor([&] { return programsOf(5, 2, 1).size() == 1; }, kWaitMs));
+
+    rightClick(2, kOnFirstBlock, QStringLiteral("粘贴"));
+
+    const std::uint8_t model = rig->session().modelCode();
+    const QByteArray pasteHead = QByteArray::fromHex("FA1E61") + char(model)
+                                 + QByteArray::fromHex("AA04 00000000 030101FFFF 050201FFFF 050201FFFF 00000000");
+    ASSERT_TRUE(rig->simulator().waitForReceived([&](const auto& unit) { return unit.bytes.left(29) == pasteHead; },
+                                                 kWaitMs));
+    EXPECT_TRUE(PtyControllerRig::waitFor([&] { return programsOf(5, 2, 1) == source; }, kWaitMs));
+    EXPECT_EQ(programsOf(3, 1, 1), source);
+    // The paste left the time line of the target mode as it was.
+    EXPECT_TRUE(choose(5));
+    EXPECT_EQ(spans(2), (std::vector<Span>{{0, 10}}));
+}
+
+TEST_F(EffectAgainstSimulator, TheBlockMenuShowsTheClipboardAndOffersPasteOnlyWhenItHoldsABlock)
+{
+    ASSERT_TRUE(choose(3));
+    rightClick(1, kPastTheBlocks, QStringLiteral("新建"));
+    ASSERT_EQ(spans(1), (std::vector<Span>{{0, 10}}));
+    const auto clipboardItems = [&](int row) {
+        std::vector<ShownItem> items = rightClick(row, kOnFirstBlock);
+        return items.size() < 2 ? items : std::vector<ShownItem>(items.end() - 2, items.end());
+    };
+    const std::vector<ShownItem> empty{{QStringLiteral("复制"), true, false}, {QStringLiteral("粘贴"), false, false}};
+    const std::vector<ShownItem> holding{{QStringLiteral("复制(3-1-1)"), true, true}, {QStringLiteral("粘贴"), true, false}};
+
+    EXPECT_EQ(clipboardItems(1), empty);
+    rightClick(1, kOnFirstBlock, QStringLiteral("复制"));
+    EXPECT_EQ(clipboardItems(1), holding);
+
+    ASSERT_TRUE(choose(5));
+    rightClick(2, kPastTheBlocks, QStringLiteral("新建"));
+    ASSERT_EQ(spans(2), (std::vector<Span>{{0, 10}}));
+    EXPECT_EQ(clipboardItems(2), holding);
+
+    rightClick(2, kPastTheBlocks, QStringLiteral("清空剪贴板"));
+    EXPECT_EQ(clipboardItems(2), empty);
+    // Nothing to paste: choosing the disabled item sends nothing before the next write.
+    rightClick(2, kOnFirstBlock, QStringLiteral("粘贴"));
+    const int writes = framesOf(0x0D, 1);
+    rightClick(2, kPastTheBlocks, QStringLiteral("新建"));
+    ASSERT_TRUE(PtyControllerRig::waitFor([&] { return framesOf(0x0D, 1) > writes; }, kWaitMs));
+    EXPECT_EQ(framesOf(0xAA, 4), 0);
 }
 
 }  // namespace
