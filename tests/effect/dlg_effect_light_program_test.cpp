@@ -68,6 +68,25 @@ TEST_F(EffectPageTest, RowsShowTheGroupsInUseWithTheirNames)
     EXPECT_EQ(model.label(2), QStringLiteral("舞台"));
 }
 
+TEST_F(EffectPageTest, ControllerActionsWaitForAConnectionAndALostLinkEndsThePreview)
+{
+    page->show();
+    page->onShownByRibbon();
+    QTest::mouseClick(page->previewButton(), Qt::LeftButton);
+    ASSERT_EQ(page->previewButton()->text(), QStringLiteral("停止"));
+    fake.status.setConnected(false);
+    EXPECT_EQ(page->previewButton()->text(), QStringLiteral("预览"));
+    for (QPushButton* button : {page->backupButton(), page->loadButton(), page->previewButton(), page->copyButton()}) {
+        EXPECT_FALSE(button->isEnabled());
+        EXPECT_EQ(button->toolTip(), QStringLiteral("请先连接控制器。"));
+    }
+    fake.status.setConnected(true);
+    for (QPushButton* button : {page->backupButton(), page->loadButton(), page->previewButton(), page->copyButton()}) {
+        EXPECT_TRUE(button->isEnabled());
+        EXPECT_TRUE(button->toolTip().isEmpty());
+    }
+}
+
 TEST_F(EffectPageTest, WithoutGroupsInUseThePageSaysWhereToEnableThem)
 {
     for (auto& group : fake.model.groups)

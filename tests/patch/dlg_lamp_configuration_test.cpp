@@ -121,6 +121,32 @@ TEST_F(LampPage, EachAcceptedEditSendsTheWholeRowOnce)
     EXPECT_EQ(page->grid()->text(2, C::ColChannels), QStringLiteral("16"));
 }
 
+TEST_F(LampPage, AnAnswerToAnOlderWriteDoesNotUndoANewerEdit)
+{
+    EditGrid* grid = page->grid();
+    ASSERT_TRUE(editCell(grid, 2, C::ColDmxStart, QStringLiteral("300")));
+    ASSERT_TRUE(editCell(grid, 2, C::ColChannels, QStringLiteral("16")));
+    // The controller is slow: the answer to the first write comes after the second edit.
+    fake.dispatcher.dispatch(lampAnswer(1, 3, true, 300, 8, "Spot", 1));
+    EXPECT_EQ(grid->text(2, C::ColChannels), QStringLiteral("16"));
+    EXPECT_EQ(fake.model.lamp(3)->channels, 8);  // from the read: nothing older stored over it
+    fake.sender.sent.clear();
+    ASSERT_TRUE(editCell(grid, 2, C::ColName, QStringLiteral("Beam1")));
+    ASSERT_EQ(fake.sender.sent.size(), 1);
+    const QByteArray third = fake.sender.sent[0].frame;
+    EXPECT_EQ(quint8(third[8]) * 256 + quint8(third[9]), 300);
+    EXPECT_EQ(quint8(third[10]), 16);
+    // The answers to the newer writes come; the newest one shows.
+    fake.dispatcher.dispatch(lampAnswer(1, 3, true, 300, 16, "Spot", 1));
+    EXPECT_EQ(grid->text(2, C::ColName), QStringLiteral("Beam1"));
+    fake.dispatcher.dispatch(lampAnswer(1, 3, true, 300, 16, "Beam1", 1));
+    EXPECT_EQ(grid->text(2, C::ColName), QStringLiteral("Beam1"));
+    EXPECT_EQ(fake.model.lamp(3)->name, QStringLiteral("Beam1"));
+    // With nothing outstanding, an answer is taken as it comes.
+    fake.dispatcher.dispatch(lampAnswer(1, 3, true, 301, 16, "Beam1", 1));
+    EXPECT_EQ(grid->text(2, C::ColDmxStart), QStringLiteral("301"));
+}
+
 TEST_F(LampPage, ToggleSendsTheRowWithItsNewImage)
 {
     clickCell(page->grid(), 2, C::ColEnabled);

@@ -21,9 +21,11 @@ QByteArray sealed(QByteArray head, int length)
     return head;
 }
 
-QByteArray groupAnswer(int group, bool enabled, const char* bitmapHex, const QByteArray& name)
+QByteArray groupAnswer(int group, bool enabled, const char* bitmapHex, const QByteArray& name, bool toWrite = false)
 {
-    QByteArray head = QByteArray::fromHex("FD2860B3020001 00");
+    QByteArray head = QByteArray::fromHex("FD2860B302");
+    head += char(toWrite ? 1 : 0);
+    head += QByteArray::fromHex("01 00");
     head += char(group);
     head += char(enabled ? 1 : 0);
     head += QByteArray::fromHex(bitmapHex);
@@ -104,6 +106,27 @@ TEST_F(GroupPage, FillingGroupTwoSendsTheBitmapAndALampMayBeInTwoGroups)
     EXPECT_EQ(fake.sender.sent[3].frame.mid(10, 7).toHex(), QByteArray("00000000000000"));
     page->removeAllButton()->click();
     EXPECT_EQ(fake.sender.sent.size(), 4);  // an empty group: nothing to send
+}
+
+TEST_F(GroupPage, AnAnswerToAnOlderWriteDoesNotDropALampMovedSince)
+{
+    show();
+    page->grid()->selectRow(1);
+    selectLamps(page->allLamps(), {1});
+    page->addButton()->click();
+    selectLamps(page->allLamps(), {8});
+    page->addButton()->click();
+    // The answer to the first move arrives late: lamp 8 must stay in the group.
+    fake.dispatcher.dispatch(groupAnswer(2, true, "80000000000000", "", true));
+    EXPECT_EQ(fake.model.group(2)->lamps, std::set<int>({1, 8}));
+    selectLamps(page->allLamps(), {9});
+    page->addButton()->click();
+    ASSERT_EQ(fake.sender.sent.size(), 3);
+    EXPECT_EQ(fake.sender.sent[2].frame.mid(10, 7).toHex(), QByteArray("81800000000000"));
+    fake.dispatcher.dispatch(groupAnswer(2, true, "81000000000000", "", true));
+    fake.dispatcher.dispatch(groupAnswer(2, true, "81800000000000", "", true));
+    EXPECT_EQ(fake.model.group(2)->lamps, std::set<int>({1, 8, 9}));
+    EXPECT_EQ(page->groupLamps()->count(), 3);
 }
 
 TEST_F(GroupPage, MovesNeedACurrentGroup)

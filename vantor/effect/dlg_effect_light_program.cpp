@@ -1,12 +1,14 @@
 #include "vantor/effect/dlg_effect_light_program.h"
 
 #include "controls/my_color_button.h"
+#include "controls/wheel_policy.h"
 #include "vantor/effect/dlg_effect_light_scene_program.h"
 #include "vantor/effect/effect_menu_items.h"
 #include "vantor/effect/effect_modes.h"
 #include "vantor/link/frame_sender.h"
 #include "vantor/link/link_status.h"
 #include "vantor/link/receive_dispatcher.h"
+#include "vantor/page/page_texts.h"
 #include "vantor/page/user_prompts.h"
 #include "vantor/timeline/dlg_sound_control_time_line.h"
 #include "vantor/timeline/effect_time_line.h"
@@ -48,17 +50,6 @@ constexpr int kBlocksReadDelayMs = 150;
 constexpr int kBitmapsReadDelayMs = 100;
 constexpr int kPreviewDelayMs = 100;
 
-// Editing controls take the wheel only when they have the focus.
-class UnfocusedWheelGuard : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        auto* widget = qobject_cast<QWidget*>(watched);
-        return event->type() == QEvent::Wheel && widget && !widget->hasFocus();
-    }
-};
-
 }  // namespace
 
 CDlgEffectLightProgram::CDlgEffectLightProgram(PageContext& context, QWidget* parent)
@@ -99,7 +90,6 @@ CDlgEffectLightProgram::CDlgEffectLightProgram(PageContext& context, QWidget* pa
     auto* copyRow = new QHBoxLayout(copyBox);
     source_ = new QComboBox(copyBox);
     source_->setFocusPolicy(Qt::StrongFocus);
-    source_->installEventFilter(new UnfocusedWheelGuard(source_));
     copy_ = new QPushButton(QStringLiteral("复制到当前"), copyBox);
     copyRow->addWidget(new QLabel(QStringLiteral("源场景"), copyBox));
     copyRow->addWidget(source_);
@@ -135,9 +125,25 @@ CDlgEffectLightProgram::CDlgEffectLightProgram(PageContext& context, QWidget* pa
 
     rebuildSourceList();
     refreshGroups();
+    wheel_policy::applyTo(this);
+    connect(&context.link, &LinkStatus::connectedChanged, this, &CDlgEffectLightProgram::setConnected);
+    setConnected(context.link.isConnected());
 }
 
 CDlgEffectLightProgram::~CDlgEffectLightProgram() = default;
+
+void CDlgEffectLightProgram::setConnected(bool connected)
+{
+    // A preview cannot outlive the link that started it.
+    if (!connected) {
+        previewing_ = false;
+        preview_->setText(kPreview);
+    }
+    for (QPushButton* button : {backup_, load_, preview_, copy_}) {
+        button->setEnabled(connected);
+        button->setToolTip(connected ? QString() : page_texts::needsConnection());
+    }
+}
 
 CDlgEffectLightSceneProgram* CDlgEffectLightProgram::blockEditor()
 {

@@ -51,6 +51,7 @@ private:
     void refreshGroups();
     void rebuildSourceList();
     void resetPreview();
+    void setConnected(bool connected);
     void onBackup();
     void onLoad();
     void onPreview();

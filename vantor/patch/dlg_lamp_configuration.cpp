@@ -79,23 +79,27 @@ CDlgLampConfiguration::CDlgLampConfiguration(PageContext& context, QWidget* pare
 void CDlgLampConfiguration::installRoutes()
 {
     ReceiveDispatcher& d = context_.dispatcher;
-    d.addHandler(ReceiveRoute::LampEntryRead, this, [this](const QByteArray& f) { lampAnswer(f); });
-    d.addHandler(ReceiveRoute::LampEntryWritten, this, [this](const QByteArray& f) { lampAnswer(f); });
+    d.addHandler(ReceiveRoute::LampEntryRead, this, [this](const QByteArray& f) { lampAnswer(f, false); });
+    d.addHandler(ReceiveRoute::LampEntryWritten, this, [this](const QByteArray& f) { lampAnswer(f, true); });
     d.addHandler(ReceiveRoute::AllLampsDeleted, this, [this](const QByteArray&) { allLampsDeleted(); });
     d.addHandler(ReceiveRoute::LibrarySlotNames, this, [this](const QByteArray&) { rebuildModels(); });
 }
 
 void CDlgLampConfiguration::updateEnabling()
 {
+    if (!context_.link.isConnected())
+        pendingWrites_.clear();
     const bool connected = context_.link.isConnected();
     refresh_->setEnabled(connected);
     refresh_->setToolTip(connected ? QString() : patch_texts::needsConnection());
 }
 
-void CDlgLampConfiguration::lampAnswer(const QByteArray& frame)
+void CDlgLampConfiguration::lampAnswer(const QByteArray& frame, bool toWrite)
 {
     const std::optional<LampAnswer> answer = decodeLampAnswer(frame);
-    if (!answer || !context_.model.storeLamp(*answer))
+    if (!answer || (toWrite && !pendingWrites_.answerIsLatest(answer->lampNo)))
+        return;
+    if (!context_.model.storeLamp(*answer))
         return;
     showLamp(answer->lampNo, *context_.model.lamp(answer->lampNo));
     rebuildModels();
@@ -170,6 +174,7 @@ void CDlgLampConfiguration::sendRow(int row)
     lamp.librarySlot = quint8(lamp_rules::slotOfModel(grid_->text(row, ColModel), models_));
     lamp.dmxStart = quint16(lamp_rules::parseBoundedNumber(grid_->text(row, ColDmxStart), lamp_rules::kMaxDmxStart).value_or(0));
     lamp.channels = quint8(lamp_rules::parseBoundedNumber(grid_->text(row, ColChannels), lamp_rules::kMaxChannels).value_or(0));
+    pendingWrites_.sent(lamp.lampNo);
     context_.sender.send(patch_frames::lampWrite(context_.link.modelCode(), lamp), kWriteDelayMs);
 }
 
@@ -219,6 +224,7 @@ void CDlgLampConfiguration::addRdmLamps()
         grid_->setText(row, ColName, gbk::decode(lamp.name));
         grid_->setText(row, ColDmxStart, QString::number(device.startAddress));
         grid_->setText(row, ColChannels, QString::number(device.footprint));
+        pendingWrites_.sent(lamp.lampNo);
         context_.sender.send(patch_frames::lampWrite(context_.link.modelCode(), lamp), kRdmLampDelayMs);
         ++row;
     }

@@ -2,6 +2,7 @@
 #include "vantor/page/dlg_base.h"
 #include "vantor/page/page_context.h"
 #include "vantor/patch/edit_grid.h"
+#include "vantor/patch/pending_writes.h"
 
 #include <QStringList>
 
@@ -29,7 +30,7 @@ public:
 
 private:
     void installRoutes();
-    void lampAnswer(const QByteArray& frame);
+    void lampAnswer(const QByteArray& frame, bool toWrite);
     void allLampsDeleted();
     void showLamp(int lampNo, const LampRecord& record);
     void rebuildModels();
@@ -40,6 +41,7 @@ private:
     void updateEnabling();
 
     PageContext& context_;
+    PendingWrites pendingWrites_;
     EditGrid* grid_;
     QPushButton* refresh_;
     QPushButton* addRdm_;

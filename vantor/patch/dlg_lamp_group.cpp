@@ -122,8 +122,8 @@ CDlgLampGroup::CDlgLampGroup(PageContext& context, QWidget* parent)
 void CDlgLampGroup::installRoutes()
 {
     ReceiveDispatcher& d = context_.dispatcher;
-    d.addHandler(ReceiveRoute::LampGroupRead, this, [this](const QByteArray& f) { groupAnswer(f); });
-    d.addHandler(ReceiveRoute::LampGroupWritten, this, [this](const QByteArray& f) { groupAnswer(f); });
+    d.addHandler(ReceiveRoute::LampGroupRead, this, [this](const QByteArray& f) { groupAnswer(f, false); });
+    d.addHandler(ReceiveRoute::LampGroupWritten, this, [this](const QByteArray& f) { groupAnswer(f, true); });
     d.addHandler(ReceiveRoute::AllLampGroupsDeleted, this, [this](const QByteArray&) { allGroupsDeleted(); });
     // Lamp names and addresses show in the lamp items.
     d.addHandler(ReceiveRoute::LampEntryRead, this, [this](const QByteArray&) { rebuildLists(); });
@@ -132,6 +132,8 @@ void CDlgLampGroup::installRoutes()
 
 void CDlgLampGroup::updateEnabling()
 {
+    if (!context_.link.isConnected())
+        pendingWrites_.clear();
     const bool connected = context_.link.isConnected();
     for (QPushButton* button : {remove_, add_, removeAll_, addAll_, refresh_}) {
         button->setEnabled(connected);
@@ -139,10 +141,12 @@ void CDlgLampGroup::updateEnabling()
     }
 }
 
-void CDlgLampGroup::groupAnswer(const QByteArray& frame)
+void CDlgLampGroup::groupAnswer(const QByteArray& frame, bool toWrite)
 {
     const std::optional<GroupAnswer> answer = decodeGroupAnswer(frame);
-    if (!answer || !context_.model.storeGroup(*answer))
+    if (!answer || (toWrite && !pendingWrites_.answerIsLatest(answer->groupNo)))
+        return;
+    if (!context_.model.storeGroup(*answer))
         return;
     showGroup(answer->groupNo);
     if (answer->groupNo == currentGroup_)
@@ -236,6 +240,7 @@ void CDlgLampGroup::sendGroup(int groupNo)
     write.enabled = group.enabled;
     write.lamps = group.lamps;
     write.name = gbk::encode(group.name);
+    pendingWrites_.sent(groupNo);
     context_.sender.send(patch_frames::groupWrite(context_.link.modelCode(), write), kWriteDelayMs);
 }
 

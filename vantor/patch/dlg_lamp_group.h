@@ -2,6 +2,7 @@
 #include "vantor/page/dlg_base.h"
 #include "vantor/page/page_context.h"
 #include "vantor/patch/edit_grid.h"
+#include "vantor/patch/pending_writes.h"
 
 class QListWidget;
 class QPushButton;
@@ -34,7 +35,7 @@ public:
 
 private:
     void installRoutes();
-    void groupAnswer(const QByteArray& frame);
+    void groupAnswer(const QByteArray& frame, bool toWrite);
     void allGroupsDeleted();
     void showGroup(int groupNo);
     void selectGroup(int row);
@@ -49,6 +50,7 @@ private:
     void updateEnabling();
 
     PageContext& context_;
+    PendingWrites pendingWrites_;
     EditGrid* grid_;
     QListWidget* inGroup_;
     QListWidget* allLamps_;

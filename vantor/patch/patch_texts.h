@@ -1,4 +1,6 @@
 #pragma once
+#include "vantor/page/page_texts.h"
+
 #include <QString>
 
 // The texts the library setting page and its child pages show.
@@ -19,7 +21,7 @@ inline QString savingLibraries() { return QStringLiteral("正在进行设备导�
 inline QString libraryNameTooLong() { return QStringLiteral("灯库文件名 <%1> 超过32个字节（16个汉字），请将文件改名后再加载。"); }
 inline QString libraryNameNotGbk() { return QStringLiteral("灯库文件名 <%1> 含有无法保存到控制器的字符，请将文件改名后再加载。"); }
 inline QString prompt() { return QStringLiteral("提示"); }
-inline QString needsConnection() { return QStringLiteral("请先连接控制器。"); }
+inline QString needsConnection() { return page_texts::needsConnection(); }
 inline QString rdmModeOn() { return QStringLiteral("控制器处于RDM模式，退出RDM管理后可用。"); }
 inline QString rdmNotYet() { return QStringLiteral("RDM管理尚未提供。"); }
 }  // namespace patch_texts
