@@ -109,6 +109,29 @@ TEST_F(LightSceneEditorTest, EditsBeforeTheRecordArrivesWaitAndAreReplayedOntoIt
     EXPECT_EQ(byteAt(written, 30), 0x42);  // unnamed byte kept
 }
 
+TEST_F(LightSceneEditorTest, AnEchoOfAnEarlierWriteDoesNotUndoALaterEdit)
+{
+    openScene(6, {{7, 80}});
+    editor.setGlobalBrightness(40);
+    ASSERT_EQ(sender.sent.size(), 1);
+    QByteArray echo = sender.sent[0].frame;  // the controller sends the first write back late
+    editor.setCircuitState(1, 1);
+    editor.receiveLightRecord(echo);
+    sender.sent.clear();
+    editor.setGlobalBrightness(41);
+    ASSERT_EQ(sender.sent.size(), 1);
+    EXPECT_EQ(byteAt(sender.sent[0].frame, 10), 11);  // the circuit edit is still in the record
+    EXPECT_EQ(byteAt(sender.sent[0].frame, 7), 41);
+
+    // A read answer is the controller's word and is taken.
+    editor.receiveLightRecord(lightRecord(model, 6, {{7, 90}}));
+    sender.sent.clear();
+    editor.setCircuitState(2, 1);
+    ASSERT_EQ(sender.sent.size(), 1);
+    EXPECT_EQ(byteAt(sender.sent[0].frame, 7), 90);
+    EXPECT_EQ(byteAt(sender.sent[0].frame, 10), 0);
+}
+
 TEST_F(LightSceneEditorTest, HeldEditsAreDroppedWhenAnotherSceneIsChosen)
 {
     editor.selectScene(6);

@@ -238,6 +238,10 @@ void LightSceneEditor::receiveLightRecord(const QByteArray& bytes)
     const auto scene = record.value(LightField::Scene, 0, 0);
     if (!scene_numbering::isScene(currentScene_) || !scene || *scene != currentScene_)
         return;
+    // An echo of a write only restates what was written; coming after a later edit it would put
+    // back the value that edit changed, and the next write would send it again.
+    if (LightSceneRecord::isWriteEcho(bytes) && light_.loaded())
+        return;
     if (light_.arrive(record))
         writeLight();
     emit lightRecordChanged();

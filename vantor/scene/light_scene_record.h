@@ -34,6 +34,8 @@ public:
     LightSceneRecord();
     // A received copy (FD ..). Shorter input is zero-filled, longer input cut at 95 bytes.
     static LightSceneRecord fromBytes(const QByteArray& bytes);
+    // The controller may send a written record back as it was written (command byte 0x32).
+    static bool isWriteEcho(const QByteArray& bytes) { return bytes.size() > 2 && std::uint8_t(bytes.at(2)) == kWriteCommand; }
 
     // Frame byte of one field instance, or nothing when `index` is not a field of this layout.
     static std::optional<int> offsetOf(LightField field, int index, int dimmableCount);
