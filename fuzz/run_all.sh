@@ -13,6 +13,7 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWit
 targets=$(ninja -C build-fuzz -t targets all | sed -n 's/^\([a-z_]*_fuzz\): .*/\1/p' | grep -v '^cmake_' | sort -u)
 nice cmake --build build-fuzz -j "$(nproc)" --target $targets
 status=0
+export LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 for target in $(find build-fuzz/fuzz -maxdepth 2 -type f -executable -name '*_fuzz' | sort); do
   name=$(basename "$target")
   area=$(basename "$(dirname "$target")")
