@@ -47,6 +47,14 @@ std::optional<int> secondsMoved(int anchorX, int x)
     return pixels / kPixelsPerSecond;
 }
 
+std::optional<int> takeSeconds(int& anchorX, int x)
+{
+    const std::optional<int> seconds = secondsMoved(anchorX, x);
+    if (seconds)
+        anchorX = x;
+    return seconds;
+}
+
 TimeLineRow dragStartEdge(TimeLineRow row, int b, int seconds)
 {
     if (!exists(row, b))

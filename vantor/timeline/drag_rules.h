@@ -14,6 +14,8 @@ namespace drag_rules {
 // A drag moves only in whole seconds: when the pointer lies a non-zero multiple of 5 pixels
 // from the anchor, by that many seconds (the pointer then becomes the new anchor).
 std::optional<int> secondsMoved(int anchorX, int x);
+// The same, moving the anchor to x when the pointer moved whole seconds.
+std::optional<int> takeSeconds(int& anchorX, int x);
 
 // Effect group rows (kind 3).
 TimeLineRow dragStartEdge(TimeLineRow row, int b, int seconds);

@@ -198,10 +198,9 @@ void EffectTimeLine::dragTo(int x)
 {
     if (!drag_)
         return;
-    const std::optional<int> seconds = drag_rules::secondsMoved(drag_->anchorX, x);
+    const std::optional<int> seconds = drag_rules::takeSeconds(drag_->anchorX, x);
     if (!seconds)
         return;
-    drag_->anchorX = x;
     TimeLineRow& row = model_.editRow(drag_->row);
     const int b = drag_->hit.block;
     TimeLineRow moved = row;

@@ -133,10 +133,9 @@ void SoundTimeLine::dragTo(int x)
 {
     if (!drag_)
         return;
-    const std::optional<int> seconds = drag_rules::secondsMoved(drag_->anchorX, x);
+    const std::optional<int> seconds = drag_rules::takeSeconds(drag_->anchorX, x);
     if (!seconds)
         return;
-    drag_->anchorX = x;
     TimeLineRow& master = model_.editRow(0);
     const TimeLineRow moved = drag_rules::dragSliceEnd(master, drag_->slice, *seconds);
     if (moved.blocks != master.blocks) {
