@@ -115,6 +115,7 @@ TEST_F(StripPainterTest, SelectedBlockIsInsetInBlueAndTheClipboardSourceIsFilled
     EXPECT_NE(image.pixelColor(1, 1), QColor(61, 134, 255));
     EXPECT_GT(countNear(image, QRect(30, 5, 40, 20), QColor(Qt::white)), 5);  // its label, on top
     EXPECT_EQ(image.pixelColor(205, 3), QColor(0, 0, 255));
+    EXPECT_GT(countNear(image, QRect(230, 5, 40, 20), QColor(Qt::white)), 5);  // its label stays readable
 
     // Copied in another mode: painted as any block.
     model.setPageMode(4);

@@ -108,7 +108,8 @@ void paintEffectGroup(QPainter& p, const TimeLineModel& model, const TimeLineRow
         line(p, r.left(), height);
         line(p, r.right() + 1, height);
         const bool enabled = row.flags[size_t(i)] == 0;
-        p.setPen(enabled ? kEnabledText : kDisabledText);
+        // Green or dark red cannot be read on the clipboard source's blue.
+        p.setPen(fill == kClipboardSource ? QColor(Qt::white) : enabled ? kEnabledText : kDisabledText);
         drawLabel(p, r, Qt::AlignCenter, drag_rules::blockLabel(i + 1, enabled));
     }
     for (int i = 0; i < row.count; ++i) {
