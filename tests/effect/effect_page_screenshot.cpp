@@ -5,6 +5,7 @@
 #include "vantor/effect/dlg_effect_light_scene_program.h"
 
 #include "fake_page_context.h"
+#include "group_blocks_packet.h"
 #include "vantor/timeline/dlg_sound_control_time_line.h"
 #include "vantor/timeline/effect_time_line.h"
 #include "vantor/timeline/time_line_model.h"
@@ -20,29 +21,6 @@ using namespace effect_frames;
 namespace {
 
 constexpr std::uint8_t kModel = 0xB3;
-
-QByteArray groupPacket(int packetNo, const std::vector<BlockEntry>& entries)
-{
-    QByteArray packet(527, '\0');
-    packet[0] = char(0xAA);
-    packet[1] = char(0xF8);
-    packet[2] = char(0xF9);
-    packet[3] = char(0xAA);
-    packet[6] = char(0x61);
-    packet[8] = char(0x0E);
-    packet[12] = char(packetNo);
-    packet[13] = char(entries.size());
-    int at = 14;
-    for (const BlockEntry& e : entries) {
-        packet[at] = char(e.group);
-        packet[at + 1] = char(e.start & 0xFF);
-        packet[at + 2] = char(e.start >> 8);
-        packet[at + 3] = char(e.end & 0xFF);
-        packet[at + 4] = char(e.end >> 8);
-        at += 5;
-    }
-    return packet;
-}
 
 }  // namespace
 
@@ -84,9 +62,9 @@ int main(int argc, char** argv)
             at += 12 + 4 * b - (b % 2 ? 3 : 0);
         }
     }
-    t.receiveGroupBlocksPacket(groupPacket(1, first));
-    t.receiveGroupBlocksPacket(groupPacket(2, {{11, 0, 30}, {11, 30, 60}, {12, 5, 25}, {13, 10, 90}}));
-    t.receiveGroupBlocksPacket(groupPacket(3, {}));
+    t.receiveGroupBlocksPacket(groupBlocksPacket(1, int(first.size()), first));
+    t.receiveGroupBlocksPacket(groupBlocksPacket(2, 4, {{11, 0, 30}, {11, 30, 60}, {12, 5, 25}, {13, 10, 90}}));
+    t.receiveGroupBlocksPacket(groupBlocksPacket(3, 0, {}));
     EnableBitmaps enabled{};
     for (auto& g : enabled)
         g.fill(true);

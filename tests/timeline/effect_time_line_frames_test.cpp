@@ -2,6 +2,8 @@
 
 #include "common/controller_protocol.h"
 
+#include "group_blocks_packet.h"
+
 #include <gtest/gtest.h>
 
 using namespace effect_frames;
@@ -60,20 +62,13 @@ TEST(EffectFrames, GroupBlocksAnswerDropsBadGroupsAndExtraEntries)
     EXPECT_FALSE(parseGroupBlocks(frame));
 }
 
+// `entries` blocks of group 11 (second i to i + 1), as many as the packet holds.
 QByteArray groupPacket(int packetNo, int count, int entries)
 {
-    QByteArray packet(527, '\0');
-    packet.replace(0, 4, QByteArray::fromHex("AAF8F9AA"));
-    packet[6] = char(0x61);
-    packet[8] = char(0x0E);
-    packet[12] = char(packetNo);
-    packet[13] = char(count);
-    for (int i = 0; i < entries && 14 + 5 * i + 5 <= 527; ++i) {
-        packet[14 + 5 * i] = char(11);      // group
-        packet[14 + 5 * i + 1] = char(i);   // start low
-        packet[14 + 5 * i + 3] = char(i + 1);
-    }
-    return packet;
+    std::vector<BlockEntry> blocks;
+    for (int i = 0; i < entries; ++i)
+        blocks.push_back({11, i, i + 1});
+    return groupBlocksPacket(packetNo, count, blocks);
 }
 
 TEST(EffectFrames, GroupBlocksPacketIsBoundByItsLength)

@@ -1,5 +1,6 @@
 #include "vantor/timeline/effect_time_line.h"
 
+#include "group_blocks_packet.h"
 #include "recording_frame_sender.h"
 #include "common/controller_protocol.h"
 
@@ -12,31 +13,6 @@ using RowState = TimeLineModel::RowState;
 namespace {
 
 constexpr std::uint8_t kModel = 0xB3;
-
-QByteArray groupPacket(int packetNo, int claimedCount, std::vector<BlockEntry> entries)
-{
-    QByteArray packet(527, '\0');
-    packet[0] = char(0xAA);
-    packet[1] = char(0xF8);
-    packet[2] = char(0xF9);
-    packet[3] = char(0xAA);
-    packet[6] = char(0x61);
-    packet[8] = char(0x0E);
-    packet[12] = char(packetNo);
-    packet[13] = char(claimedCount);
-    int at = 14;
-    for (const BlockEntry& e : entries) {
-        if (at + 5 > 527)
-            break;
-        packet[at] = char(e.group);
-        packet[at + 1] = char(e.start & 0xFF);
-        packet[at + 2] = char(e.start >> 8);
-        packet[at + 3] = char(e.end & 0xFF);
-        packet[at + 4] = char(e.end >> 8);
-        at += 5;
-    }
-    return packet;
-}
 
 class EffectTimeLineTest : public ::testing::Test {
 protected:
@@ -52,9 +28,9 @@ protected:
     {
         timeLine.setMode(mode);
         timeLine.receiveSegments(segmentsWrite(kModel, mode, Segments{}));
-        timeLine.receiveGroupBlocksPacket(groupPacket(1, int(entries.size()), entries));
-        timeLine.receiveGroupBlocksPacket(groupPacket(2, 0, {}));
-        timeLine.receiveGroupBlocksPacket(groupPacket(3, 0, {}));
+        timeLine.receiveGroupBlocksPacket(groupBlocksPacket(1, int(entries.size()), entries));
+        timeLine.receiveGroupBlocksPacket(groupBlocksPacket(2, 0, {}));
+        timeLine.receiveGroupBlocksPacket(groupBlocksPacket(3, 0, {}));
         timeLine.receiveEnableBitmaps(enableBitmapsWrite(kModel, mode, enabled));
         sender.sent.clear();
     }
@@ -100,7 +76,7 @@ TEST_F(EffectTimeLineTest, NothingIsWrittenBeforeTheModesAnswers)
 {
     timeLine.setMode(3);
     EXPECT_EQ(timeLine.addBlock(1), Refusal::Unread);
-    timeLine.receiveGroupBlocksPacket(groupPacket(1, 0, {}));
+    timeLine.receiveGroupBlocksPacket(groupBlocksPacket(1, 0, {}));
     EXPECT_EQ(timeLine.addBlock(1), Refusal::Unread);  // the enable bitmaps are still missing
     EXPECT_TRUE(sender.sent.isEmpty());
     EXPECT_EQ(timeLine.addBlock(11), Refusal::Unread);
@@ -129,13 +105,13 @@ TEST_F(EffectTimeLineTest, PacketOneEmptiesEveryRowAndTheOthersTheirRange)
         return r;
     }())));
     EXPECT_EQ(model.row(11).count, 1);
-    timeLine.receiveGroupBlocksPacket(groupPacket(1, 1, {{2, 0, 5}}));
+    timeLine.receiveGroupBlocksPacket(groupBlocksPacket(1, 1, {{2, 0, 5}}));
     EXPECT_EQ(model.row(1).count, 0);
     EXPECT_EQ(model.row(2).count, 1);
     EXPECT_EQ(model.row(11).count, 0);
     EXPECT_EQ(model.state(11), RowState::Unread);
     // An entry for a group outside the packet's range is not taken.
-    timeLine.receiveGroupBlocksPacket(groupPacket(2, 2, {{11, 0, 5}, {21, 0, 5}}));
+    timeLine.receiveGroupBlocksPacket(groupBlocksPacket(2, 2, {{11, 0, 5}, {21, 0, 5}}));
     EXPECT_EQ(model.row(11).count, 1);
     EXPECT_EQ(model.row(21).count, 0);
     EXPECT_EQ(model.state(21), RowState::Unread);
@@ -148,7 +124,7 @@ TEST_F(EffectTimeLineTest, AnOverfullPacketLeavesItsGroupsIncompleteAndUnwritten
         for (int b = 0; b < 12; ++b)
             many.push_back({g, b * 10, b * 10 + 10});
     answered(3, many);
-    timeLine.receiveGroupBlocksPacket(groupPacket(1, int(many.size()), many));
+    timeLine.receiveGroupBlocksPacket(groupBlocksPacket(1, int(many.size()), many));
     EXPECT_EQ(model.state(1), RowState::Incomplete);
     EXPECT_EQ(model.state(9), RowState::Incomplete);
     EXPECT_EQ(model.row(9).count, 6);  // 102 entries: 8 groups of 12, then 6
