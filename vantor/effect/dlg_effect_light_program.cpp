@@ -8,7 +8,7 @@
 #include "vantor/link/frame_sender.h"
 #include "vantor/link/link_status.h"
 #include "vantor/link/receive_dispatcher.h"
-#include "vantor/page/page_texts.h"
+#include "vantor/page/connection_controls.h"
 #include "vantor/page/user_prompts.h"
 #include "vantor/timeline/dlg_sound_control_time_line.h"
 #include "vantor/timeline/effect_time_line.h"
@@ -139,10 +139,7 @@ void CDlgEffectLightProgram::setConnected(bool connected)
         previewing_ = false;
         preview_->setText(kPreview);
     }
-    for (QPushButton* button : {backup_, load_, preview_, copy_}) {
-        button->setEnabled(connected);
-        button->setToolTip(connected ? QString() : page_texts::needsConnection());
-    }
+    connection_controls::enableWhenConnected({backup_, load_, preview_, copy_}, connected);
 }
 
 CDlgEffectLightSceneProgram* CDlgEffectLightProgram::blockEditor()

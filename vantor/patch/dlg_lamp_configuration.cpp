@@ -4,6 +4,7 @@
 #include "vantor/link/frame_sender.h"
 #include "vantor/link/link_status.h"
 #include "vantor/link/receive_dispatcher.h"
+#include "vantor/page/connection_controls.h"
 #include "vantor/page/user_prompts.h"
 #include "vantor/patch/lamp_rules.h"
 #include "vantor/patch/patch_frames.h"
@@ -87,11 +88,10 @@ void CDlgLampConfiguration::installRoutes()
 
 void CDlgLampConfiguration::updateEnabling()
 {
-    if (!context_.link.isConnected())
-        pendingWrites_.clear();
     const bool connected = context_.link.isConnected();
-    refresh_->setEnabled(connected);
-    refresh_->setToolTip(connected ? QString() : patch_texts::needsConnection());
+    if (!connected)
+        pendingWrites_.clear();
+    connection_controls::enableWhenConnected({refresh_}, connected);
 }
 
 void CDlgLampConfiguration::lampAnswer(const QByteArray& frame, bool toWrite)

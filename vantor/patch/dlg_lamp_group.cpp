@@ -4,6 +4,7 @@
 #include "vantor/link/frame_sender.h"
 #include "vantor/link/link_status.h"
 #include "vantor/link/receive_dispatcher.h"
+#include "vantor/page/connection_controls.h"
 #include "vantor/page/user_prompts.h"
 #include "vantor/patch/lamp_rules.h"
 #include "vantor/patch/patch_frames.h"
@@ -132,13 +133,10 @@ void CDlgLampGroup::installRoutes()
 
 void CDlgLampGroup::updateEnabling()
 {
-    if (!context_.link.isConnected())
-        pendingWrites_.clear();
     const bool connected = context_.link.isConnected();
-    for (QPushButton* button : {remove_, add_, removeAll_, addAll_, refresh_}) {
-        button->setEnabled(connected);
-        button->setToolTip(connected ? QString() : patch_texts::needsConnection());
-    }
+    if (!connected)
+        pendingWrites_.clear();
+    connection_controls::enableWhenConnected({remove_, add_, removeAll_, addAll_, refresh_}, connected);
 }
 
 void CDlgLampGroup::groupAnswer(const QByteArray& frame, bool toWrite)

@@ -4,6 +4,7 @@
 #include "vantor/link/frame_sender.h"
 #include "vantor/link/link_status.h"
 #include "vantor/link/receive_dispatcher.h"
+#include "vantor/page/connection_controls.h"
 #include "vantor/page/user_prompts.h"
 #include "vantor/patch/edit_grid.h"
 #include "vantor/patch/library_rules.h"
@@ -115,10 +116,7 @@ QString CDlgLightLibraryMgt::libraryFolder() const
 void CDlgLightLibraryMgt::updateEnabling()
 {
     const bool connected = context_.link.isConnected();
-    for (QPushButton* button : {load_, readSlots_, deleteAll_}) {
-        button->setEnabled(connected);
-        button->setToolTip(connected ? QString() : patch_texts::needsConnection());
-    }
+    connection_controls::enableWhenConnected({load_, readSlots_, deleteAll_}, connected);
 }
 
 void CDlgLightLibraryMgt::libraryNamePage(const QByteArray& frame)

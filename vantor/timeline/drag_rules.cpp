@@ -150,11 +150,18 @@ TimeLineRow dragSliceEnd(TimeLineRow row, int b, int seconds)
     return row;
 }
 
+Span shownSpan(const TimeLineRow& row, int b)
+{
+    const TimeBlock& block = at(row, b);
+    if (row.kind == RowKind::EffectMaster)
+        return {block.position, block.playedEnd()};
+    return {block.start, block.end};
+}
+
 Hit hitTest(const TimeLineRow& row, int x)
 {
     if (x < 0 || x > kLatestPixel)
         return {};
-    const bool segments = row.kind == RowKind::EffectMaster;
     auto near = [x](int second) { return std::abs(x - second * kPixelsPerSecond) < kEdgeGrabPixels; };
     if (row.kind == RowKind::EffectGroup || row.kind == RowKind::SoundMaster) {
         for (int i = 0; i < row.count; ++i) {
@@ -167,10 +174,8 @@ Hit hitTest(const TimeLineRow& row, int x)
     }
     // Overlapping blocks: the later one is painted on top, so it is the one under the pointer.
     for (int i = row.count - 1; i >= 0; --i) {
-        const TimeBlock& block = at(row, i);
-        const int from = segments ? block.position : block.start;
-        const int to = segments ? block.playedEnd() : block.end;
-        if (from * kPixelsPerSecond <= x && x <= to * kPixelsPerSecond)
+        const Span span = shownSpan(row, i);
+        if (span.from * kPixelsPerSecond <= x && x <= span.to * kPixelsPerSecond)
             return {i, HitPart::Inside};
     }
     return {};

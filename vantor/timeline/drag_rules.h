@@ -29,6 +29,14 @@ TimeLineRow moveSegment(TimeLineRow row, int b, int seconds);
 // Sound master row (kind 0): the end of slice b; later slices follow, so they stay consecutive.
 TimeLineRow dragSliceEnd(TimeLineRow row, int b, int seconds);
 
+// Where block b of a row is shown, in seconds: a recording segment at its place on the
+// program (position to position + its length), any other block from its start to its end.
+struct Span {
+    int from = 0;
+    int to = 0;
+};
+Span shownSpan(const TimeLineRow& row, int b);
+
 enum class HitPart { None, StartEdge, EndEdge, Inside };
 struct Hit {
     int block = -1;

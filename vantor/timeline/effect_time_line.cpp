@@ -222,11 +222,8 @@ void EffectTimeLine::dragTo(int x)
 
 void EffectTimeLine::showDragMarkers()
 {
-    const TimeBlock& block = model_.row(drag_->row).blocks[size_t(drag_->hit.block)];
-    const bool segment = drag_->row == 0;
-    const int from = segment ? block.position : block.start;
-    const int to = segment ? block.playedEnd() : block.end;
-    model_.showMarkers(from * kPixelsPerSecond, to * kPixelsPerSecond, true);
+    const drag_rules::Span span = drag_rules::shownSpan(model_.row(drag_->row), drag_->hit.block);
+    model_.showMarkers(span.from * kPixelsPerSecond, span.to * kPixelsPerSecond, true);
 }
 
 void EffectTimeLine::release()

@@ -31,9 +31,7 @@ void SoundTimeLine::setMode(int mode)
 void SoundTimeLine::receiveSlices(int firstStart, const std::vector<int>& lengths)
 {
     TimeLineRow& master = model_.editRow(0);
-    const std::array<int, kBlocksPerRow> flags = master.flags;
     master.clear();
-    master.flags = flags;
     int start = std::clamp(firstStart, 0, kLatestSecond);
     for (int length : lengths) {
         // Slices past the latest second, or of no length, cannot be shown or dragged.

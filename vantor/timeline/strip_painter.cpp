@@ -129,9 +129,8 @@ void paintOpaque(QPainter& p, const TimeLineRow& row, int height, const QRect& e
     const bool segments = row.kind == RowKind::EffectMaster;
     for (int i = 0; i < row.count; ++i) {
         const TimeBlock& b = row.blocks[size_t(i)];
-        const int from = px(segments ? b.position : b.start);
-        const int to = px(segments ? b.playedEnd() : b.end);
-        const QRect r(from, 0, to - from, height);
+        const drag_rules::Span span = drag_rules::shownSpan(row, i);
+        const QRect r(px(span.from), 0, px(span.to) - px(span.from), height);
         if (!r.adjusted(-1, 0, 1, 0).intersects(exposed))
             continue;
         QColor fill;

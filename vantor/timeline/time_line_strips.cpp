@@ -29,10 +29,8 @@ namespace {
 // Where block b is drawn, in pixels of the strip.
 std::pair<int, int> blockSpan(const TimeLineRow& row, int b)
 {
-    const TimeBlock& block = row.blocks[size_t(b)];
-    if (row.kind == RowKind::EffectMaster)
-        return {block.position * kPixelsPerSecond, block.playedEnd() * kPixelsPerSecond};
-    return {block.start * kPixelsPerSecond, block.end * kPixelsPerSecond};
+    const drag_rules::Span span = drag_rules::shownSpan(row, b);
+    return {span.from * kPixelsPerSecond, span.to * kPixelsPerSecond};
 }
 
 }  // namespace
