@@ -115,6 +115,11 @@ void ProgressState::setMessage(const QString& text)
     emit changed();
 }
 
+void ProgressState::setPart(int part, int partCount)
+{
+    setMessage(firstLineFor(operation_) + QStringLiteral("（第%1/%2部分）").arg(part).arg(partCount));
+}
+
 void ProgressState::setRange(int range)
 {
     if (range == range_)
