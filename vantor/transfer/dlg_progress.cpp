@@ -51,6 +51,11 @@ CDlgProgress::CDlgProgress(ProgressState& state, QWidget* parent)
 
     connect(&state_, &ProgressState::changed, this, &CDlgProgress::refresh);
     connect(&state_, &ProgressState::resultReady, this, &CDlgProgress::onResult);
+    // Broken off by the program (the link went): close without asking; whoever broke off tells why.
+    connect(&state_, &ProgressState::cancelled, this, [this] {
+        if (isVisible())
+            done(QDialog::Rejected);
+    });
     refresh();
 }
 

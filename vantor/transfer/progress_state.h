@@ -16,6 +16,8 @@ public:
     static QString captionFor(int operation);
     static QString firstLineFor(int operation);
     static QString resultTextFor(int operation, bool success);
+    // What an operation broken off by a lost link leaves behind, for the one box that tells of it.
+    static QString unfinishedTextFor(int operation);
 
     int operation() const { return operation_; }
     QString caption() const { return caption_; }
