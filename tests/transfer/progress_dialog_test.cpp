@@ -188,6 +188,29 @@ TEST(WaitDialog, AnswerWithoutArmingDoesNotEndALaterWait)
     EXPECT_EQ(wait.runModal(), QDialog::Rejected);
 }
 
+TEST(WaitDialog, SilenceEndsTheWaitAtTheDeadlineWithABoxThatSaysSo)
+{
+    CDlgProgress1 wait;
+    QStringList told;
+    wait.tellTimeout = [&](const QString& text) { told << text; };
+    wait.setDeadlineMs(30);
+    wait.arm();
+    EXPECT_EQ(wait.runModal(), QDialog::Rejected);
+    EXPECT_TRUE(wait.timedOut());
+    EXPECT_FALSE(wait.isVisible());
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told.first().startsWith(QString::fromUtf8("控制器在0.03秒内没有回应"))) << told.first().toStdString();
+
+    // An answer in time: no box, and the stale deadline of the last wait is gone.
+    told.clear();
+    wait.setDeadlineMs(5000);
+    wait.arm();
+    QTimer::singleShot(0, &wait, [&] { wait.answerArrived(); });
+    EXPECT_EQ(wait.runModal(), QDialog::Accepted);
+    EXPECT_FALSE(wait.timedOut());
+    EXPECT_TRUE(told.isEmpty());
+}
+
 TEST(WaitDialog, BarRunsAndWraps)
 {
     CDlgProgress1 wait;
