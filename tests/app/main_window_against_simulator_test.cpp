@@ -144,6 +144,8 @@ TEST_F(MainWindowAgainstSimulator, LinkLostMidBackupClosesTheProgressAndTellsOnc
     EXPECT_TRUE(messages.first().startsWith(QString::fromUtf8("设备连接已断开，请重新连接。")));
     EXPECT_TRUE(messages.first().contains(QString::fromUtf8("备份没有完成"))) << messages.first().toStdString();
     EXPECT_FALSE(dialogShownUnderTheBox);
+    EXPECT_FALSE(view().isConnected());
+    EXPECT_TRUE(view().modelName().isEmpty()) << "a lost controller's model stays on show";
     EXPECT_TRUE(results.isEmpty()) << "a second box: " << results.join('|').toStdString();
     EXPECT_TRUE(controller->exchange().idle());
     EXPECT_FALSE(QFile::exists(path)) << "an unfinished backup must not leave a file";

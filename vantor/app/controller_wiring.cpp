@@ -60,6 +60,7 @@ void ControllerWiring::wireSessionNews()
             [this] { tell(link_texts::restarting(), link_texts::noticeCaption()); });
     connect(&link, &LinkSession::linkLost, this, [this] {
         view_.setConnected(false);
+        view_.setModelName(QString());
         // One box, after the progress dialog has gone: the exchange cannot finish without the link.
         QString text = link_texts::linkLost();
         ExchangeSlot& exchange = services_.exchange();
