@@ -3,6 +3,7 @@
 #include "vantor/patch/dlg_lamp_configuration.h"
 #include "vantor/patch/patch_texts.h"
 
+#include "answer_frames.h"
 #include "common/gbk_text.h"
 #include "fake_page_context.h"
 #include "grid_driver.h"
@@ -15,26 +16,12 @@ namespace {
 
 using C = CDlgLampConfiguration;
 
-QByteArray sealed(QByteArray head, int length)
-{
-    head.append(QByteArray(length - 1 - head.size(), '\0'));
-    head.append(char(controller_protocol::checksum(head, head.size())));
-    return head;
-}
+using answer_frames::sealed;
 
 QByteArray lampAnswer(int action, int lamp, bool enabled, int address, int channels, const QByteArray& name, int slot)
 {
-    QByteArray head = QByteArray::fromHex("FD2060B301");
-    head += char(action);
-    head += char(lamp);
-    head += char(enabled ? 1 : 0);
-    head += char(address >> 8);
-    head += char(address & 0xFF);
-    head += char(channels);
-    head += char(name.size());
-    head += name + QByteArray(16 - name.size(), '\0');
-    head += char(slot);
-    return sealed(head, 32);
+    return answer_frames::lamp({.action = action, .number = lamp, .enabled = enabled, .dmxStart = address,
+                                .channels = channels, .name = name, .slot = slot});
 }
 
 class LampPage : public ::testing::Test {

@@ -2,6 +2,7 @@
 #include "vantor/patch/patch_frames.h"
 
 #include "common/controller_protocol.h"
+#include "answer_frames.h"
 #include "common/gbk_text.h"
 
 #include <gtest/gtest.h>
@@ -10,12 +11,7 @@ namespace {
 
 constexpr std::uint8_t kModel = 0xB3;
 
-QByteArray sealed(QByteArray head, int length)
-{
-    head.append(QByteArray(length - 1 - head.size(), '\0'));
-    head.append(char(controller_protocol::checksum(head, head.size())));
-    return head;
-}
+using answer_frames::sealed;
 
 struct FrameCase {
     const char* name;

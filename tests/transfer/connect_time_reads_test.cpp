@@ -1,4 +1,5 @@
 // Connect-time reads against the simulated controller's tables, on a fake clock.
+#include "answer_frames.h"
 #include "common/controller_protocol.h"
 #include "controller_variant.h"
 #include "in_process_controller.h"
@@ -10,41 +11,17 @@
 
 namespace {
 
+// The records as the simulated controller keeps them: the PC's write frames.
 QByteArray lampRecord(int number, const QByteArray& gbkName, int dmx, int channels, int slot)
 {
-    QByteArray frame(32, '\0');
-    frame[0] = char(0xFA);
-    frame[1] = 32;
-    frame[2] = 0x60;
-    frame[4] = 1;
-    frame[5] = 1;
-    frame[6] = char(number);
-    frame[7] = 1;
-    frame[8] = char(dmx >> 8);
-    frame[9] = char(dmx);
-    frame[10] = char(channels);
-    frame[11] = char(gbkName.size());
-    frame.replace(12, gbkName.size(), gbkName);
-    frame[28] = char(slot);
-    return frame;
+    return answer_frames::lamp({.action = 1, .number = number, .dmxStart = dmx, .channels = channels,
+                                .name = gbkName, .slot = slot, .start = answer_frames::kFromPc, .model = 0});
 }
 
-QByteArray groupRecord(int number, const QByteArray& gbkName, std::initializer_list<int> lamps)
+QByteArray groupRecord(int number, const QByteArray& gbkName, std::set<int> lamps)
 {
-    QByteArray frame(40, '\0');
-    frame[0] = char(0xFA);
-    frame[1] = 40;
-    frame[2] = 0x60;
-    frame[4] = 2;
-    frame[5] = 1;
-    frame[6] = 1;
-    frame[8] = char(number);
-    frame[9] = 1;
-    for (int k : lamps)
-        frame[10 + (k - 1) / 8] = char(std::uint8_t(frame[10 + (k - 1) / 8]) | (1 << (7 - (k - 1) % 8)));
-    frame[17] = char(gbkName.size());
-    frame.replace(18, gbkName.size(), gbkName);
-    return frame;
+    return answer_frames::group({.action = 1, .number = number, .lamps = std::move(lamps), .name = gbkName,
+                                 .start = answer_frames::kFromPc, .model = 0});
 }
 
 class ConnectTimeReadsTest : public ::testing::Test {
