@@ -1,4 +1,5 @@
 // The lamp group page on hand-fed answers: moves, one frame per change, edits of the table.
+#include "vantor/patch/dlg_lamp_configuration.h"
 #include "vantor/patch/dlg_lamp_group.h"
 #include "vantor/patch/patch_texts.h"
 
@@ -27,12 +28,8 @@ class GroupPage : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (int n = 1; n <= 50; ++n) {
-            fake.model.lamp(n)->number = n;
-            fake.model.lamp(n)->name = QStringLiteral("L%1").arg(n);
-            fake.model.lamp(n)->librarySlot = 2;
-            fake.model.lamp(n)->dmxStart = n * 10;
-        }
+        for (int n = 1; n <= 50; ++n)
+            fake.feed.lampAnswer(answer_frames::lamp({.number = n, .dmxStart = n * 10, .name = "L" + QByteArray::number(n), .slot = 2}), false);
         // Built at start-up, before the link is up, as the program builds it.
         page = std::make_unique<CDlgLampGroup>(fake.context);
         fake.status.connectAs(0xB3);
@@ -177,4 +174,29 @@ TEST_F(GroupPage, DeletesAndTheirAnswers)
     EXPECT_EQ(page->grid()->text(6, G::ColName), QString());
     EXPECT_TRUE(fake.model.group(7)->lamps.empty());
     EXPECT_EQ(page->groupLamps()->count(), 0);
+}
+
+TEST_F(GroupPage, ListsFollowLampAnswersWhicheverPageWasBuiltFirst)
+{
+    // Built after this page, the lamp page comes second to every lamp answer.
+    CDlgLampConfiguration lamps(fake.context);
+    fake.dispatcher.dispatch(answer_frames::lamp({.action = 1, .number = 3, .dmxStart = 77, .name = "Moved", .slot = 2}));
+    EXPECT_EQ(page->allLamps()->item(2)->text(), QStringLiteral("ID03#Moved-2-77"));
+    EXPECT_EQ(lamps.grid()->text(2, CDlgLampConfiguration::ColName), QStringLiteral("Moved"));
+}
+
+TEST_F(GroupPage, ADamagedAnswerIsNeitherStoredNorWrittenBack)
+{
+    show();
+    page->grid()->selectRow(1);
+    selectLamps(page->allLamps(), {1});
+    page->addButton()->click();
+    fake.dispatcher.dispatch(answer_frames::damaged(groupAnswer(2, false, {1, 2, 3, 4, 5}, "Junk", true)));
+    EXPECT_EQ(fake.model.group(2)->lamps, std::set<int>({1}));
+    EXPECT_EQ(page->grid()->text(1, G::ColName), QString());
+    EXPECT_EQ(page->groupLamps()->count(), 1);
+    selectLamps(page->allLamps(), {8});
+    page->addButton()->click();
+    ASSERT_EQ(fake.sender.sent.size(), 2);
+    EXPECT_EQ(fake.sender.sent[1].frame.mid(9, 8).toHex(), QByteArray("0181000000000000"));
 }

@@ -30,8 +30,6 @@ QByteArray namePage(int page, int total, const QStringList& names)
         bytes.append(gbk::encode(name));
     return answer_frames::libraryPage(page, total, bytes);
 }
-    return sealed(head, 180);
-}
 
 class LibraryManager : public ::testing::Test {
 protected:

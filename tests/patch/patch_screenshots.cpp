@@ -17,8 +17,6 @@
 
 namespace {
 
-using answer_frames::sealed;
-
 QByteArray lampAnswer(int lamp, const QString& name, int address, int channels, int slot)
 {
     return answer_frames::lamp(
@@ -36,8 +34,6 @@ QByteArray namePage(const QStringList& names)
     for (const QString& name : names)
         bytes.append(gbk::encode(name));
     return answer_frames::libraryPage(1, int(names.size()), bytes);
-}
-    return sealed(head, 180);
 }
 
 }  // namespace
@@ -65,7 +61,7 @@ int main(int argc, char** argv)
         file.write("Kelvo_Light");
     }
     const QStringList libraries{QStringLiteral("摇头灯230"), QStringLiteral("Par64")};
-    fake.model.libraryNames = libraries;
+    fake.reportLibraryNames(libraries);
     fake.dispatcher.dispatch(namePage(libraries));
     fake.dispatcher.dispatch(lampAnswer(1, QStringLiteral("舞台左侧摇头灯一"), 1, 16, 1));
     fake.dispatcher.dispatch(lampAnswer(2, QStringLiteral("舞台右侧摇头灯二"), 17, 16, 1));

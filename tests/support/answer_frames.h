@@ -130,4 +130,21 @@ inline QByteArray libraryPage(int page, int total, const QList<QByteArray>& name
     return sealed(head, 180);
 }
 
+// Scene module answer, command 0x61 sub-command 0xA1, 20 bytes: the record number in byte 6,
+// eight channel-kind values from byte 7.
+inline QByteArray sceneModule(int record, std::initializer_list<int> values, std::uint8_t model = kModel)
+{
+    QByteArray head;
+    head += char(kFromController);
+    head += char(20);
+    head += char(0x61);
+    head += char(model);
+    head += char(0xA1);
+    head += char(0x00);
+    head += char(record);  // 6
+    for (int v : values)   // 7-14
+        head += char(v);
+    return sealed(head, 20);
+}
+
 }  // namespace answer_frames

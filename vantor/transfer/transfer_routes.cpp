@@ -1,7 +1,6 @@
 #include "vantor/transfer/transfer_routes.h"
 
 #include "vantor/link/receive_dispatcher.h"
-#include "vantor/transfer/connect_time_reads.h"
 #include "vantor/transfer/transfer_engine.h"
 
 namespace {
@@ -28,12 +27,10 @@ Handler checkedPacket(ReplyChecks& checks, Handler handler)
 
 }  // namespace
 
-void connectTransferRoutes(ReceiveDispatcher& dispatcher, QObject* context, TransferEngine& engine,
-                           ConnectTimeReads& reads)
+void connectTransferRoutes(ReceiveDispatcher& dispatcher, QObject* context, TransferEngine& engine)
 {
     using R = ReceiveRoute;
     TransferEngine* e = &engine;
-    ConnectTimeReads* r = &reads;
     ReplyChecks& checks = dispatcher.replyChecks();
     dispatcher.addHandler(R::FileTransferReply, context,
                           checkedReply(checks, [e](const QByteArray& f) { e->fileTransferReply(f); }));
@@ -45,15 +42,4 @@ void connectTransferRoutes(ReceiveDispatcher& dispatcher, QObject* context, Tran
                           checkedPacket(checks, [e](const QByteArray& p) { e->configPacket(p); }));
     dispatcher.addHandler(R::FileTransferControl80, context,
                           checkedReply(checks, [e](const QByteArray& f) { e->configPacketAcknowledged(f); }));
-    dispatcher.addHandler(R::LibrarySlotNames, context,
-                          checkedReply(checks, [r](const QByteArray& f) { r->libraryNamePage(f); }));
-    dispatcher.addHandler(R::LampEntryRead, context,
-                          checkedReply(checks, [r](const QByteArray& f) { r->lampAnswer(f); }));
-    dispatcher.addHandler(R::LampGroupRead, context,
-                          checkedReply(checks, [r](const QByteArray& f) { r->groupAnswer(f); }));
-    dispatcher.addHandler(R::ChannelData, context,
-                          checkedReply(checks, [r](const QByteArray& f) { r->channelDataAnswer(f); }));
-    dispatcher.addHandler(R::EffectDataReply, context,
-                          checkedReply(checks, [r](const QByteArray& f) { r->sceneModuleAnswer(f); }));
-    dispatcher.addHandler(R::EffectDataPacket, context, [r](const QByteArray& p) { r->figureNamePage(p); });
 }
