@@ -28,7 +28,8 @@ QByteArray text(const Pair& p)
 }
 
 // Drives one rule from a script, one step a line:
-//   showOnly K | show K | edit K a|b V | read K|- A/B | echo K A/B | damaged | linkLost | wait MS
+//   showOnly K | show K | hideAll | edit K a|b V | read K|- A/B | echo K A/B | damaged | linkLost
+//   | wait MS | part G A/B (an answer that carries only the group: keys are mode * 100 + group)
 // Frames come out as "R1" (read of record 1) and "W1=3/4" (write of record 1).
 class Script {
 public:
@@ -83,13 +84,18 @@ private:
             rule.showOnly(w.at(1).toInt());
         else if (verb == "show")
             rule.show(w.at(1).toInt());
+        else if (verb == "hideAll")
+            rule.hideAll();
         else if (verb == "edit") {
             const int value = w.at(3).toInt();
             const bool a = w.at(2) == "a";
             rule.edit(w.at(1).toInt(), [=](Pair& p) { (a ? p.a : p.b) = value; });
         } else if (verb == "read")
             rule.receive(key(w.at(1)), pair(w.at(2)), Rule::Answer::Read);
-        else if (verb == "echo")
+        else if (verb == "part") {
+            const int group = w.at(1).toInt();
+            rule.receivePart([group](int key) { return key % 100 == group; }, pair(w.at(2)));
+        } else if (verb == "echo")
             rule.receive(key(w.at(1)), pair(w.at(2)), Rule::Answer::WriteEcho);
         else if (verb == "damaged")
             rule.damaged();
@@ -165,6 +171,11 @@ INSTANTIATE_TEST_SUITE_P(
                      {"showOnly 3", "showOnly 4", "showOnly 3", "read - 3/3", "read - 3/3", "wait 3000",
                       "read - 3/3"},
                      3, "3/3", {"R3", "R4", "R3", "R3"}},
+        // Groups 5 and 6 of mode 1 asked, then group 5 of mode 2; the answers carry the group only.
+        Interleaving{"ModeChangeWithTwoReadsInFlightPartKeys",
+                     {"show 105", "show 106", "hideAll", "show 205", "edit 205 a 9", "part 5 1/1", "part 6 1/1",
+                      "part 5 2/2"},
+                     205, "9/2", {"R105", "R106", "R205", "W205=9/2"}},
         Interleaving{"DamagedAnswerAsksAgain",
                      {"showOnly 1", "edit 1 a 2", "damaged", "read 1 0/8"},
                      1, "2/8", {"R1", "R1", "W1=2/8"}},

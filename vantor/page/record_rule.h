@@ -130,35 +130,23 @@ public:
     // written at once.
     std::optional<Key> receive(const std::optional<Key>& carried, const Change& fill, Answer kind)
     {
-        std::optional<qint64> askedSeq;
-        std::optional<Key> key = carried;
-        if (kind == Answer::Read && !matchRead(carried, key, askedSeq))
-            return std::nullopt;
-        if (!key)
-            return std::nullopt;
-        Entry* entry = find(*key);
-        if (!entry || !entry->shown)
-            return std::nullopt;
-        if (kind == Answer::WriteEcho) {
-            if (!entry->arrived || !echoAnswersNewest(*entry, fill))
-                return std::nullopt;
-        } else if (askedSeq ? entry->lastWriteSeq > *askedSeq : writeOnItsWay(*entry)) {
-            return std::nullopt;
-        }
-        fill(entry->record);
-        const bool first = !entry->arrived;
-        entry->arrived = true;
-        if (first && !entry->held.empty()) {
-            for (Change& change : entry->held)
-                change(entry->record);
-            entry->held.clear();
-            write(*key, *entry);
-        }
-        return key;
+        if (carried)
+            return take(carried, [&carried](const Key& k) { return k == *carried; }, fill, kind);
+        return take(std::nullopt, [](const Key&) { return true; }, fill, kind);
     }
     std::optional<Key> receive(const std::optional<Key>& carried, const Record& record, Answer kind)
     {
         return receive(carried, [&record](Record& r) { r = record; }, kind);
+    }
+    // A read answer that carries part of its key (a group, not the mode): `fits` tells which
+    // records it may be of. It belongs to the oldest read in flight that fits.
+    std::optional<Key> receivePart(const std::function<bool(const Key&)>& fits, const Change& fill)
+    {
+        return take(std::nullopt, fits, fill, Answer::Read);
+    }
+    std::optional<Key> receivePart(const std::function<bool(const Key&)>& fits, const Record& record)
+    {
+        return receivePart(fits, [&record](Record& r) { r = record; });
     }
 
     // An answer was dropped as damaged: whatever is awaited is asked again now.
@@ -200,6 +188,39 @@ private:
         qint64 atMs = 0;
         int answersLeft = 1;
     };
+
+    using Fits = std::function<bool(const Key&)>;
+
+    // The one path of every answer; `carried` is its whole key when it has one.
+    std::optional<Key> take(const std::optional<Key>& carried, const Fits& fits, const Change& fill, Answer kind)
+    {
+        std::optional<qint64> askedSeq;
+        std::optional<Key> key = carried;
+        if (kind == Answer::Read && !matchRead(fits, key, askedSeq))
+            return std::nullopt;
+        if (!key)
+            return std::nullopt;
+        Entry* entry = find(*key);
+        if (!entry || !entry->shown)
+            return std::nullopt;
+        if (kind == Answer::WriteEcho) {
+            if (!entry->arrived || !echoAnswersNewest(*entry, fill))
+                return std::nullopt;
+        } else if (askedSeq ? entry->lastWriteSeq > *askedSeq : writeOnItsWay(*entry)) {
+            return std::nullopt;
+        }
+        fill(entry->record);
+        const bool first = !entry->arrived;
+        entry->arrived = true;
+        if (first && !entry->held.empty()) {
+            for (Change& change : entry->held)
+                change(entry->record);
+            entry->held.clear();
+            write(*key, *entry);
+        }
+        return key;
+    }
+
 
     Entry* find(const Key& key)
     {
@@ -245,43 +266,38 @@ private:
         sender_.send(frames_.write(key, entry.record), frames_.writeDelayMs, frames_.supersedeKey(key));
     }
 
-    // Finds the read an answer belongs to: `key` becomes its record and `askedSeq` when it was
-    // asked (nothing for an answer to no read in flight). False when the answer must not count.
-    bool matchRead(const std::optional<Key>& carried, std::optional<Key>& key, std::optional<qint64>& askedSeq)
+    // Finds the read an answer belongs to: the oldest in flight that `fits` (reads before it were
+    // answered or lost: the controller keeps order). `key` becomes its record unless the answer
+    // carried it, `askedSeq` when it was asked (nothing for an answer to no read in flight).
+    // False when the answer must not count.
+    bool matchRead(const Fits& fits, std::optional<Key>& key, std::optional<qint64>& askedSeq)
     {
-        if (carried) {
-            // Reads before the one answered were answered or lost: the controller keeps order.
-            for (std::size_t i = 0; i < reads_.size(); ++i) {
-                if (!(reads_[i].key == *carried))
-                    continue;
-                askedSeq = reads_[i].seq;
-                const bool more = --reads_[i].answersLeft > 0;
-                reads_.erase(reads_.begin(), reads_.begin() + qsizetype(more ? i : i + 1));
-                return true;
-            }
-            return true;
-        }
-        if (reads_.empty())
-            return false;
-        const Read front = reads_.front();
+        std::size_t first = reads_.size();
+        for (std::size_t i = 0; i < reads_.size() && first == reads_.size(); ++i)
+            if (fits(reads_[i].key))
+                first = i;
+        if (first == reads_.size())
+            return key.has_value();  // asked by no read in flight: counts as of now
+        const Read read = reads_[first];
+        // After a lost answer this may be the answer of any later read that fits as well.
         bool oneRecord = true;
-        for (const Read& read : reads_)
-            oneRecord = oneRecord && read.key == front.key;
-        if (--reads_.front().answersLeft <= 0)
-            reads_.pop_front();
+        for (std::size_t i = first; i < reads_.size(); ++i)
+            oneRecord = oneRecord && (!fits(reads_[i].key) || reads_[i].key == read.key);
+        const bool more = --reads_[first].answersLeft > 0;
+        reads_.erase(reads_.begin(), reads_.begin() + qsizetype(more ? first : first + 1));
         if (oneRecord) {
-            key = front.key;
-            askedSeq = front.seq;
+            key = read.key;
+            askedSeq = read.seq;
             return true;
         }
         // Maybe another record's contents: dropped, and the record on show asked again unless a
         // read of it is still to be answered.
-        const Entry* entry = find(front.key);
+        const Entry* entry = find(read.key);
         bool askedAgain = false;
-        for (const Read& read : reads_)
-            askedAgain = askedAgain || read.key == front.key;
+        for (const Read& r : reads_)
+            askedAgain = askedAgain || r.key == read.key;
         if (entry && entry->shown && !entry->arrived && !askedAgain)
-            ask(front.key);
+            ask(read.key);
         return false;
     }
 
