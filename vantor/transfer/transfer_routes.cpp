@@ -3,43 +3,15 @@
 #include "vantor/link/receive_dispatcher.h"
 #include "vantor/transfer/transfer_engine.h"
 
-namespace {
-
-using Handler = ReceiveDispatcher::Handler;
-
-// A damaged answer is neither stored nor counted; the exchange's retry asks again. What counts
-// as damaged depends on what this controller proved to send (ReplyChecks).
-Handler checkedReply(ReplyChecks& checks, Handler handler)
-{
-    return [&checks, handler = std::move(handler)](const QByteArray& record) {
-        if (checks.acceptReply(record))
-            handler(record);
-    };
-}
-
-Handler checkedPacket(ReplyChecks& checks, Handler handler)
-{
-    return [&checks, handler = std::move(handler)](const QByteArray& packet) {
-        if (checks.acceptPacket(packet))
-            handler(packet);
-    };
-}
-
-}  // namespace
-
+// Damaged answers never get here (the dispatcher checks them); the exchanges' retries ask again.
 void connectTransferRoutes(ReceiveDispatcher& dispatcher, QObject* context, TransferEngine& engine)
 {
     using R = ReceiveRoute;
     TransferEngine* e = &engine;
-    ReplyChecks& checks = dispatcher.replyChecks();
-    dispatcher.addHandler(R::FileTransferReply, context,
-                          checkedReply(checks, [e](const QByteArray& f) { e->fileTransferReply(f); }));
-    dispatcher.addHandler(R::FileDataPacket, context,
-                          checkedPacket(checks, [e](const QByteArray& p) { e->fileDataPacket(p); }));
-    dispatcher.addHandler(R::FileTransferControl82, context,
-                          checkedReply(checks, [e](const QByteArray& f) { e->configPartHeaderReply(f); }));
-    dispatcher.addHandler(R::ConfigurationPacket, context,
-                          checkedPacket(checks, [e](const QByteArray& p) { e->configPacket(p); }));
+    dispatcher.addHandler(R::FileTransferReply, context, [e](const QByteArray& f) { e->fileTransferReply(f); });
+    dispatcher.addHandler(R::FileDataPacket, context, [e](const QByteArray& p) { e->fileDataPacket(p); });
+    dispatcher.addHandler(R::FileTransferControl82, context, [e](const QByteArray& f) { e->configPartHeaderReply(f); });
+    dispatcher.addHandler(R::ConfigurationPacket, context, [e](const QByteArray& p) { e->configPacket(p); });
     dispatcher.addHandler(R::FileTransferControl80, context,
-                          checkedReply(checks, [e](const QByteArray& f) { e->configPacketAcknowledged(f); }));
+                          [e](const QByteArray& f) { e->configPacketAcknowledged(f); });
 }
