@@ -31,8 +31,7 @@ protected:
     {
         fake.status.connectAs(kModel);
         for (int g : {1, 2, 5})
-            fake.model.groups[size_t(g - 1)].enabled = true;
-        fake.model.groups[1].name = QStringLiteral("舞台");
+            fake.reportGroup(g, true, g == 2 ? QStringLiteral("舞台") : QString());
         page.reset(static_cast<CDlgEffectLightProgram*>(makeEffectLightProgramPage(fake.context, nullptr)));
     }
 
@@ -89,14 +88,14 @@ TEST_F(EffectPageTest, ControllerActionsWaitForAConnectionAndALostLinkEndsThePre
 
 TEST_F(EffectPageTest, WithoutGroupsInUseThePageSaysWhereToEnableThem)
 {
-    for (auto& group : fake.model.groups)
-        group.enabled = false;
+    for (int g = 1; g <= CDataModel::kGroups; ++g)
+        fake.reportGroup(g, false);
     page->show();
     page->onShownByRibbon();
     QLabel* hint = page->timeLineView()->scrolling()->noGroupsHint();
     EXPECT_TRUE(hint->isVisible());
     EXPECT_TRUE(hint->text().contains(QStringLiteral("灯具分组")));
-    fake.model.groups[4].enabled = true;
+    fake.reportGroup(5, true);
     page->onShownByRibbon();
     EXPECT_FALSE(hint->isVisible());
 }
@@ -104,7 +103,7 @@ TEST_F(EffectPageTest, WithoutGroupsInUseThePageSaysWhereToEnableThem)
 TEST_F(EffectPageTest, ThirteenGroupsGiveAVerticalRangeOfThree)
 {
     for (int g = 1; g <= 13; ++g)
-        fake.model.groups[size_t(g - 1)].enabled = true;
+        fake.reportGroup(g, true);
     page->resize(1024, 900);
     page->show();
     page->onShownByRibbon();

@@ -2,9 +2,12 @@
 #include "vantor/effect/block_program_record.h"
 #include "vantor/effect/effect_modes.h"
 #include "vantor/effect/effect_tabs.h"
-#include "vantor/transfer/data_model.h"
+#include "vantor/model/model_feed.h"
 
 #include "recording_frame_sender.h"
+
+#include "answer_frames.h"
+#include "common/gbk_text.h"
 
 #include <gtest/gtest.h>
 
@@ -93,9 +96,9 @@ class BlockEditorTest : public ::testing::Test {
 protected:
     BlockEditorTest() : editor(sender, model, [] { return kModel; })
     {
-        model.libraryNames = QStringList{"灯A", "灯B"};
-        model.sceneModules[2].values = {0, 0, 0, 1, 0, 1, 0, 1};  // group 3: RGB, speed, manual
-        model.sceneModules[3].values = {0, 0, 0, 1, 0, 1, 0, 0};  // group 4: no manual
+        feed.libraryNamePage(answer_frames::libraryPage(1, 2, {gbk::encode(QStringLiteral("灯A")), gbk::encode(QStringLiteral("灯B"))}));
+        feed.sceneModuleAnswer(answer_frames::sceneModule(3, {0, 0, 0, 1, 0, 1, 0, 1}));  // group 3: RGB, speed, manual
+        feed.sceneModuleAnswer(answer_frames::sceneModule(4, {0, 0, 0, 1, 0, 1, 0, 0}));  // group 4: no manual
     }
 
     void open(int group, int block = 2)
@@ -106,6 +109,7 @@ protected:
 
     RecordingFrameSender sender;
     CDataModel model;
+    ModelFeed feed{model};
     EffectBlockEditor editor;
 };
 

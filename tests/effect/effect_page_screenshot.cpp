@@ -36,11 +36,9 @@ int main(int argc, char** argv)
     FakePageContext fake;
     fake.status.connectAs(kModel);
     const char* names[] = {"舞台", "吧台", "", "天花", "", "", "包房灯", "", "", "光束", "", "", "图案灯"};
-    for (int g = 1; g <= 13; ++g) {
-        fake.model.groups[size_t(g - 1)].enabled = true;
-        fake.model.groups[size_t(g - 1)].name = QString::fromUtf8(names[g - 1]);
-    }
-    fake.model.libraryNames = QStringList{"摇头灯A", "帕灯B"};
+    for (int g = 1; g <= 13; ++g)
+        fake.reportGroup(g, true, QString::fromUtf8(names[g - 1]));
+    fake.reportLibraryNames(QStringList{"摇头灯A", "帕灯B"});
     auto* page = static_cast<CDlgEffectLightProgram*>(makeEffectLightProgramPage(fake.context, nullptr));
     page->resize(width, height);
     page->show();

@@ -3,6 +3,7 @@
 #include "vantor/patch/dlg_lamp_configuration.h"
 #include "vantor/patch/patch_texts.h"
 
+#include "answer_frames.h"
 #include "common/gbk_text.h"
 #include "fake_page_context.h"
 #include "grid_driver.h"
@@ -15,26 +16,12 @@ namespace {
 
 using C = CDlgLampConfiguration;
 
-QByteArray sealed(QByteArray head, int length)
-{
-    head.append(QByteArray(length - 1 - head.size(), '\0'));
-    head.append(char(controller_protocol::checksum(head, head.size())));
-    return head;
-}
+using answer_frames::sealed;
 
 QByteArray lampAnswer(int action, int lamp, bool enabled, int address, int channels, const QByteArray& name, int slot)
 {
-    QByteArray head = QByteArray::fromHex("FD2060B301");
-    head += char(action);
-    head += char(lamp);
-    head += char(enabled ? 1 : 0);
-    head += char(address >> 8);
-    head += char(address & 0xFF);
-    head += char(channels);
-    head += char(name.size());
-    head += name + QByteArray(16 - name.size(), '\0');
-    head += char(slot);
-    return sealed(head, 32);
+    return answer_frames::lamp({.action = action, .number = lamp, .enabled = enabled, .dmxStart = address,
+                                .channels = channels, .name = name, .slot = slot});
 }
 
 class LampPage : public ::testing::Test {
@@ -42,7 +29,7 @@ protected:
     void SetUp() override
     {
         fake.status.connectAs(0xB3);
-        fake.model.libraryNames = {QStringLiteral("Beam"), QStringLiteral("摇头灯")};
+        fake.reportLibraryNames({QStringLiteral("Beam"), QStringLiteral("摇头灯")});
         page = std::make_unique<CDlgLampConfiguration>(fake.context);
         page->resize(900, 600);
         page->show();
@@ -99,7 +86,8 @@ TEST_F(LampPage, EachAcceptedEditSendsTheWholeRowOnce)
         {"letters in the address", C::ColDmxStart, QStringLiteral("12a"), {}, patch_texts::enterDigits()},
         {"channel count", C::ColChannels, QStringLiteral("16"),
          sealed(QByteArray::fromHex("FA2060B3010103 01 012C 10") + char(16) + eight + char(5), 32), {}},
-        {"256 channels are not sent as 0", C::ColChannels, QStringLiteral("256"), {}, patch_texts::enterDigits()},
+        {"256 channels are not sent as 0", C::ColChannels, QStringLiteral("256"), {}, patch_texts::channelsRange().arg(255)},
+        {"a name the controller cannot hold", C::ColName, QStringLiteral("Spot😀"), {}, patch_texts::nameNotGbk().arg(QStringLiteral("Spot😀"))},
         {"unchanged text", C::ColChannels, QStringLiteral("16"), {}, {}},
         {"remark alone sends the row unchanged", C::ColRemark, QStringLiteral("天花板"),
          sealed(QByteArray::fromHex("FA2060B3010103 01 012C 10") + char(16) + eight + char(5), 32), {}},
@@ -129,7 +117,7 @@ TEST_F(LampPage, AnAnswerToAnOlderWriteDoesNotUndoANewerEdit)
     // The controller is slow: the answer to the first write comes after the second edit.
     fake.dispatcher.dispatch(lampAnswer(1, 3, true, 300, 8, "Spot", 1));
     EXPECT_EQ(grid->text(2, C::ColChannels), QStringLiteral("16"));
-    EXPECT_EQ(fake.model.lamp(3)->channels, 8);  // from the read: nothing older stored over it
+    EXPECT_EQ(fake.model.lamp(3)->channels, 16);  // as written: nothing older stored over it
     fake.sender.sent.clear();
     ASSERT_TRUE(editCell(grid, 2, C::ColName, QStringLiteral("Beam1")));
     ASSERT_EQ(fake.sender.sent.size(), 1);
@@ -195,9 +183,51 @@ TEST_F(LampPage, RdmDevicesWithoutAddressOrFootprintAreNotPatched)
     good.footprint = 7;
     RdmDeviceRecord unknown;
     unknown.name = QStringLiteral("Lost");
-    fake.model.rdmDevices = {{1, unknown}, {2, good}};
+    fake.feed.rdmDevicesFound({{1, unknown}, {2, good}});
     page->addRdmButton()->click();
     ASSERT_EQ(fake.sender.sent.size(), 1);
     EXPECT_EQ(fake.sender.sent[0].frame.mid(5, 7).toHex(), QByteArray("01050100210705"));
     EXPECT_EQ(page->grid()->text(4, C::ColName), QStringLiteral("Par 1"));
+}
+
+TEST_F(LampPage, AWriteLeftUnansweredFreezesNoLaterAnswer)
+{
+    EditGrid* grid = page->grid();
+    ASSERT_TRUE(editCell(grid, 2, C::ColDmxStart, QStringLiteral("300")));  // its answer is lost
+    ASSERT_TRUE(editCell(grid, 2, C::ColDmxStart, QStringLiteral("301")));
+    fake.dispatcher.dispatch(lampAnswer(1, 3, true, 301, 8, "Spot", 1));
+    ASSERT_TRUE(editCell(grid, 2, C::ColChannels, QStringLiteral("16")));
+    // The controller answers the next edit with what it kept: that answer is stored and shown.
+    fake.dispatcher.dispatch(lampAnswer(1, 3, true, 301, 15, "Spot", 1));
+    EXPECT_EQ(grid->text(2, C::ColChannels), QStringLiteral("15"));
+    EXPECT_EQ(fake.model.lamp(3)->channels, 15);
+}
+
+TEST_F(LampPage, ADamagedAnswerIsNeitherStoredNorWrittenBack)
+{
+    EditGrid* grid = page->grid();
+    fake.dispatcher.dispatch(answer_frames::damaged(lampAnswer(1, 3, false, 999, 99, "Junk", 2)));
+    EXPECT_EQ(grid->text(2, C::ColName), QStringLiteral("Spot"));
+    EXPECT_EQ(grid->text(2, C::ColDmxStart), QStringLiteral("17"));
+    EXPECT_EQ(fake.model.lamp(3)->dmxStart, 17);
+    ASSERT_TRUE(editCell(grid, 2, C::ColName, QStringLiteral("Beam")));
+    ASSERT_EQ(fake.sender.sent.size(), 1);
+    // Enabled, address 17, 8 channels, slot 1: nothing of the damaged frame goes back.
+    const QByteArray frame = fake.sender.sent[0].frame;
+    EXPECT_EQ(frame.mid(7, 4).toHex(), QByteArray("01001108"));
+    EXPECT_EQ(quint8(frame[28]), 1);
+}
+
+TEST_F(LampPage, EditsMadeWhileDisconnectedLeaveLaterAnswersInCharge)
+{
+    EditGrid* grid = page->grid();
+    fake.status.setConnected(false);
+    ASSERT_TRUE(editCell(grid, 2, C::ColDmxStart, QStringLiteral("300")));  // reaches no controller
+    EXPECT_EQ(fake.model.lamp(3)->dmxStart, 17);
+    fake.status.connectAs(0xB3);
+    fake.dispatcher.dispatch(lampAnswer(0, 3, true, 17, 8, "Spot", 1));  // the reads after connecting
+    EXPECT_EQ(grid->text(2, C::ColDmxStart), QStringLiteral("17"));
+    ASSERT_TRUE(editCell(grid, 2, C::ColChannels, QStringLiteral("16")));
+    fake.dispatcher.dispatch(lampAnswer(1, 3, true, 17, 15, "Spot", 1));
+    EXPECT_EQ(grid->text(2, C::ColChannels), QStringLiteral("15"));
 }

@@ -1,7 +1,9 @@
 // The lamp group page on hand-fed answers: moves, one frame per change, edits of the table.
+#include "vantor/patch/dlg_lamp_configuration.h"
 #include "vantor/patch/dlg_lamp_group.h"
 #include "vantor/patch/patch_texts.h"
 
+#include "answer_frames.h"
 #include "fake_page_context.h"
 #include "grid_driver.h"
 
@@ -14,35 +16,20 @@ namespace {
 
 using G = CDlgLampGroup;
 
-QByteArray sealed(QByteArray head, int length)
-{
-    head.append(QByteArray(length - 1 - head.size(), '\0'));
-    head.append(char(controller_protocol::checksum(head, head.size())));
-    return head;
-}
+using answer_frames::sealed;
 
-QByteArray groupAnswer(int group, bool enabled, const char* bitmapHex, const QByteArray& name, bool toWrite = false)
+QByteArray groupAnswer(int group, bool enabled, std::set<int> lamps, const QByteArray& name, bool toWrite = false)
 {
-    QByteArray head = QByteArray::fromHex("FD2860B302");
-    head += char(toWrite ? 1 : 0);
-    head += QByteArray::fromHex("01 00");
-    head += char(group);
-    head += char(enabled ? 1 : 0);
-    head += QByteArray::fromHex(bitmapHex);
-    head += char(name.size()) + name;
-    return sealed(head, 40);
+    return answer_frames::group(
+        {.action = toWrite ? 1 : 0, .number = group, .enabled = enabled, .lamps = std::move(lamps), .name = name});
 }
 
 class GroupPage : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (int n = 1; n <= 50; ++n) {
-            fake.model.lamp(n)->number = n;
-            fake.model.lamp(n)->name = QStringLiteral("L%1").arg(n);
-            fake.model.lamp(n)->librarySlot = 2;
-            fake.model.lamp(n)->dmxStart = n * 10;
-        }
+        for (int n = 1; n <= 50; ++n)
+            fake.feed.lampAnswer(answer_frames::lamp({.number = n, .dmxStart = n * 10, .name = "L" + QByteArray::number(n), .slot = 2}), false);
         // Built at start-up, before the link is up, as the program builds it.
         page = std::make_unique<CDlgLampGroup>(fake.context);
         fake.status.connectAs(0xB3);
@@ -117,14 +104,14 @@ TEST_F(GroupPage, AnAnswerToAnOlderWriteDoesNotDropALampMovedSince)
     selectLamps(page->allLamps(), {8});
     page->addButton()->click();
     // The answer to the first move arrives late: lamp 8 must stay in the group.
-    fake.dispatcher.dispatch(groupAnswer(2, true, "80000000000000", "", true));
+    fake.dispatcher.dispatch(groupAnswer(2, true, {1}, "", true));
     EXPECT_EQ(fake.model.group(2)->lamps, std::set<int>({1, 8}));
     selectLamps(page->allLamps(), {9});
     page->addButton()->click();
     ASSERT_EQ(fake.sender.sent.size(), 3);
     EXPECT_EQ(fake.sender.sent[2].frame.mid(10, 7).toHex(), QByteArray("81800000000000"));
-    fake.dispatcher.dispatch(groupAnswer(2, true, "81000000000000", "", true));
-    fake.dispatcher.dispatch(groupAnswer(2, true, "81800000000000", "", true));
+    fake.dispatcher.dispatch(groupAnswer(2, true, {1, 8}, "", true));
+    fake.dispatcher.dispatch(groupAnswer(2, true, {1, 8, 9}, "", true));
     EXPECT_EQ(fake.model.group(2)->lamps, std::set<int>({1, 8, 9}));
     EXPECT_EQ(page->groupLamps()->count(), 3);
 }
@@ -139,14 +126,14 @@ TEST_F(GroupPage, MovesNeedACurrentGroup)
 
 TEST_F(GroupPage, AnswersFillTheTableAndKeepLamps51To56)
 {
-    fake.dispatcher.dispatch(groupAnswer(2, false, "81800000000043", "Front"));
+    fake.dispatcher.dispatch(groupAnswer(2, false, {1, 8, 9, 50, 55, 56}, "Front"));
     EXPECT_EQ(page->grid()->text(1, G::ColName), QStringLiteral("Front"));
     EXPECT_FALSE(page->grid()->isOn(1, G::ColEnabled));
     EXPECT_EQ(fake.model.group(2)->lamps, std::set<int>({1, 8, 9, 50, 55, 56}));
     page->grid()->selectRow(1);
     EXPECT_EQ(page->groupLamps()->count(), 4);
-    fake.dispatcher.dispatch(groupAnswer(31, true, "FF", "Bad"));
-    fake.dispatcher.dispatch(groupAnswer(0, true, "FF", "Bad"));
+    fake.dispatcher.dispatch(groupAnswer(31, true, {1, 2, 3, 4, 5, 6, 7, 8}, "Bad"));
+    fake.dispatcher.dispatch(groupAnswer(0, true, {1, 2, 3, 4, 5, 6, 7, 8}, "Bad"));
     for (int row = 0; row < G::kRows; ++row)
         EXPECT_NE(page->grid()->text(row, G::ColName), QStringLiteral("Bad"));
     // Adding keeps the bits of lamps without a record.
@@ -182,9 +169,34 @@ TEST_F(GroupPage, DeletesAndTheirAnswers)
     page->deleteOneButton()->click();
     ASSERT_EQ(fake.sender.sent.size(), 1);
     EXPECT_EQ(fake.sender.sent[0].frame.mid(5, 5).toHex(), QByteArray("f101000701"));
-    fake.dispatcher.dispatch(groupAnswer(7, true, "80", "Seven"));
+    fake.dispatcher.dispatch(groupAnswer(7, true, {1}, "Seven"));
     fake.dispatcher.dispatch(sealed(QByteArray::fromHex("FD2860B302FF"), 40));
     EXPECT_EQ(page->grid()->text(6, G::ColName), QString());
     EXPECT_TRUE(fake.model.group(7)->lamps.empty());
     EXPECT_EQ(page->groupLamps()->count(), 0);
+}
+
+TEST_F(GroupPage, ListsFollowLampAnswersWhicheverPageWasBuiltFirst)
+{
+    // Built after this page, the lamp page comes second to every lamp answer.
+    CDlgLampConfiguration lamps(fake.context);
+    fake.dispatcher.dispatch(answer_frames::lamp({.action = 1, .number = 3, .dmxStart = 77, .name = "Moved", .slot = 2}));
+    EXPECT_EQ(page->allLamps()->item(2)->text(), QStringLiteral("ID03#Moved-2-77"));
+    EXPECT_EQ(lamps.grid()->text(2, CDlgLampConfiguration::ColName), QStringLiteral("Moved"));
+}
+
+TEST_F(GroupPage, ADamagedAnswerIsNeitherStoredNorWrittenBack)
+{
+    show();
+    page->grid()->selectRow(1);
+    selectLamps(page->allLamps(), {1});
+    page->addButton()->click();
+    fake.dispatcher.dispatch(answer_frames::damaged(groupAnswer(2, false, {1, 2, 3, 4, 5}, "Junk", true)));
+    EXPECT_EQ(fake.model.group(2)->lamps, std::set<int>({1}));
+    EXPECT_EQ(page->grid()->text(1, G::ColName), QString());
+    EXPECT_EQ(page->groupLamps()->count(), 1);
+    selectLamps(page->allLamps(), {8});
+    page->addButton()->click();
+    ASSERT_EQ(fake.sender.sent.size(), 2);
+    EXPECT_EQ(fake.sender.sent[1].frame.mid(9, 8).toHex(), QByteArray("0181000000000000"));
 }

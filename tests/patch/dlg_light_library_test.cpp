@@ -5,6 +5,7 @@
 #include "vantor/patch/edit_grid.h"
 #include "vantor/patch/patch_texts.h"
 
+#include "answer_frames.h"
 #include "common/gbk_text.h"
 #include "controls/my_color_button.h"
 #include "fake_page_context.h"
@@ -20,23 +21,14 @@
 
 namespace {
 
-QByteArray sealed(QByteArray head, int length)
-{
-    head.append(QByteArray(length - 1 - head.size(), '\0'));
-    head.append(char(controller_protocol::checksum(head, head.size())));
-    return head;
-}
+using answer_frames::sealed;
 
 QByteArray namePage(int page, int total, const QStringList& names)
 {
-    QByteArray head = QByteArray::fromHex("FDB460B30300");
-    head += char(page);
-    head += char(total);
-    for (const QString& name : names) {
-        const QByteArray bytes = gbk::encode(name);
-        head += char(bytes.size()) + bytes + QByteArray(32 - bytes.size(), '\0');
-    }
-    return sealed(head, 180);
+    QList<QByteArray> bytes;
+    for (const QString& name : names)
+        bytes.append(gbk::encode(name));
+    return answer_frames::libraryPage(page, total, bytes);
 }
 
 class LibraryManager : public ::testing::Test {

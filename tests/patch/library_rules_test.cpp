@@ -73,6 +73,10 @@ TEST(LibraryRules, LoadPlans)
         {"replace in a full table", full, 19, "X", LoadPlan::Step::Ask, patch_texts::askReplace().arg("L20", "X"), 19, 20},
         {"replace after a gap keeps every name", rowsOf({"A", "", "C", "D"}), 2, "X", LoadPlan::Step::Ask,
          patch_texts::askReplace().arg("C", "X"), 2, 4},
+        {"a gap before the last named row is filled and every name kept", rowsOf({"A", "", "C"}), -1, "X",
+         LoadPlan::Step::Ask, patch_texts::askLoad().arg("X"), 1, 3},
+        {"so is a selected empty row in it", rowsOf({"A", "", "C"}), 1, "X", LoadPlan::Step::Ask,
+         patch_texts::askLoad().arg("X"), 1, 3},
     };
     for (const Case& c : cases) {
         const LoadPlan plan = library_rules::planLoad(c.rows, c.selected, c.file);
@@ -89,16 +93,8 @@ TEST(LibraryRules, SlotNamesMustFitTheirEntry)
     EXPECT_FALSE(library_rules::slotNameProblem(sixteenHanzi).has_value());
     EXPECT_EQ(library_rules::slotNameProblem(sixteenHanzi + "A"), patch_texts::libraryNameTooLong().arg(sixteenHanzi + "A"));
     EXPECT_EQ(library_rules::slotNameProblem(QStringLiteral("lamp😀")), patch_texts::libraryNameNotGbk().arg(QStringLiteral("lamp😀")));
-}
-
-TEST(LibraryRules, StoringPages)
-{
-    QStringList rows = rowsOf({"old1", "old2", "old3", "old4", "old5", "old6", "old7", "old8", "old9"});
-    ASSERT_TRUE(library_rules::storePage(rows, 1, 7, {"a", "b", "c", "d", "e"}));
-    EXPECT_EQ(rows.at(7), QStringLiteral("old8"));  // page 2 has not come yet
-    ASSERT_TRUE(library_rules::storePage(rows, 2, 7, {"f", "g"}));
-    EXPECT_EQ(rows, rowsOf({"a", "b", "c", "d", "e", "f", "g"}));
-    for (int page : {0, 5, 255})
-        EXPECT_FALSE(library_rules::storePage(rows, page, 7, {"x"})) << page;
-    EXPECT_EQ(rows, rowsOf({"a", "b", "c", "d", "e", "f", "g"}));
+    // Names the library load would refuse are refused before the slot is renamed.
+    for (const QString& name : {QStringLiteral("Spot..dat"), QStringLiteral("a\\b"), QStringLiteral("C:spot"),
+                                QStringLiteral("spot\x01"), QStringLiteral("..")})
+        EXPECT_EQ(library_rules::slotNameProblem(name), patch_texts::libraryNameNotAFileName().arg(name)) << name.toStdString();
 }

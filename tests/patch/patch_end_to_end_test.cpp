@@ -12,11 +12,13 @@
 #include "grid_driver.h"
 #include "pty_controller_rig.h"
 #include "tessary/fixture/fixture_library_writer.h"
+#include "vantor/model/model_feed.h"
 
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -227,4 +229,28 @@ TEST_F(PatchAgainstSimulator, GroupTwoGetsItsBitmapAndALampMayBeInTwoGroups)
     groups->grid()->selectRow(0);
     groups->grid()->selectRow(1);
     EXPECT_EQ(groups->groupLamps()->count(), 4);
+}
+
+TEST_F(PatchAgainstSimulator, FiveQuickEditsOfALampAgainstALateControllerEndOnTheFifth)
+{
+    connectAndRead();
+    // From now on every answer leaves the controller 300 ms late.
+    sim->addFaultRule(roomsim::FaultRule{roomsim::FaultRule::Action::Delay, 0, 1.0, 300});
+    using C = CDlgLampConfiguration;
+    EditGrid* grid = page->lampConfiguration()->grid();
+    sim->clearReceived();
+    for (int address : {101, 102, 103, 104, 105})
+        ASSERT_TRUE(editCell(grid, 2, C::ColDmxStart, QString::number(address)));
+    ASSERT_TRUE(PtyControllerRig::waitFor([&] { return writes(1).size() == 5; }, kWaitMs));
+    // The controller answers in order: once a read sent after the five writes is answered, every
+    // late echo of them has been handled.
+    QSignalSpy read(&rig->services->feed(), &ModelFeed::lampRead);
+    rig->context->sender.send(lampReadRequest(rig->session().modelCode(), 3), 0);
+    ASSERT_TRUE(PtyControllerRig::waitFor([&] { return read.count() > 0; }, kWaitMs));
+    EXPECT_EQ(grid->text(2, C::ColDmxStart), QStringLiteral("105"));
+    EXPECT_EQ(rig->model().lamp(3)->dmxStart, 105);
+    QByteArray stored;
+    sim->withController([&](roomsim::RoomController& c) { stored = c.state().records[QStringLiteral("lamp/3")]; });
+    ASSERT_GE(stored.size(), 10);
+    EXPECT_EQ(quint8(stored[8]) * 256 + quint8(stored[9]), 105);
 }

@@ -4,6 +4,7 @@
 #include "vantor/patch/dlg_light_library_mgt.h"
 #include "vantor/patch/dlg_light_library_setting.h"
 
+#include "answer_frames.h"
 #include "common/gbk_text.h"
 #include "fake_page_context.h"
 
@@ -16,47 +17,23 @@
 
 namespace {
 
-QByteArray sealed(QByteArray head, int length)
-{
-    head.append(QByteArray(length - 1 - head.size(), '\0'));
-    head.append(char(controller_protocol::checksum(head, head.size())));
-    return head;
-}
-
 QByteArray lampAnswer(int lamp, const QString& name, int address, int channels, int slot)
 {
-    const QByteArray bytes = gbk::encode(name);
-    QByteArray head = QByteArray::fromHex("FD2060B30100");
-    head += char(lamp);
-    head += char(1);
-    head += char(address >> 8);
-    head += char(address & 0xFF);
-    head += char(channels);
-    head += char(bytes.size()) + bytes + QByteArray(16 - bytes.size(), '\0');
-    head += char(slot);
-    return sealed(head, 32);
+    return answer_frames::lamp(
+        {.number = lamp, .dmxStart = address, .channels = channels, .name = gbk::encode(name), .slot = slot});
 }
 
-QByteArray groupAnswer(int group, const QString& name, const char* bitmapHex)
+QByteArray groupAnswer(int group, const QString& name, std::set<int> lamps)
 {
-    const QByteArray bytes = gbk::encode(name);
-    QByteArray head = QByteArray::fromHex("FD2860B302000100");
-    head += char(group);
-    head += char(1);
-    head += QByteArray::fromHex(bitmapHex);
-    head += char(bytes.size()) + bytes;
-    return sealed(head, 40);
+    return answer_frames::group({.number = group, .lamps = std::move(lamps), .name = gbk::encode(name)});
 }
 
 QByteArray namePage(const QStringList& names)
 {
-    QByteArray head = QByteArray::fromHex("FDB460B3030001");
-    head += char(names.size());
-    for (const QString& name : names) {
-        const QByteArray bytes = gbk::encode(name);
-        head += char(bytes.size()) + bytes + QByteArray(32 - bytes.size(), '\0');
-    }
-    return sealed(head, 180);
+    QList<QByteArray> bytes;
+    for (const QString& name : names)
+        bytes.append(gbk::encode(name));
+    return answer_frames::libraryPage(1, int(names.size()), bytes);
 }
 
 }  // namespace
@@ -84,13 +61,13 @@ int main(int argc, char** argv)
         file.write("Kelvo_Light");
     }
     const QStringList libraries{QStringLiteral("摇头灯230"), QStringLiteral("Par64")};
-    fake.model.libraryNames = libraries;
+    fake.reportLibraryNames(libraries);
     fake.dispatcher.dispatch(namePage(libraries));
     fake.dispatcher.dispatch(lampAnswer(1, QStringLiteral("舞台左侧摇头灯一"), 1, 16, 1));
     fake.dispatcher.dispatch(lampAnswer(2, QStringLiteral("舞台右侧摇头灯二"), 17, 16, 1));
     fake.dispatcher.dispatch(lampAnswer(3, QStringLiteral("Par 1"), 33, 7, 2));
-    fake.dispatcher.dispatch(groupAnswer(1, QStringLiteral("摇头灯"), "C0"));
-    fake.dispatcher.dispatch(groupAnswer(2, QStringLiteral("Front"), "81800000000040"));
+    fake.dispatcher.dispatch(groupAnswer(1, QStringLiteral("摇头灯"), {1, 2}));
+    fake.dispatcher.dispatch(groupAnswer(2, QStringLiteral("Front"), {1, 8, 9, 50}));
     page.libraryManager()->listLibraryFiles();
     page.show();
 

@@ -2,20 +2,13 @@
 // vantor's codecs.
 #include "sim/core/room_controller.h"
 
+#include "answer_frames.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
-QByteArray sealed(const QByteArray& head, int length)
-{
-    QByteArray frame = head;
-    frame.append(QByteArray(length - head.size(), '\0'));
-    quint8 sum = 0;
-    for (int j = 0; j < length - 1; ++j)
-        sum = quint8(sum + quint8(frame[j]));
-    frame[length - 1] = char(sum);
-    return frame;
-}
+using answer_frames::sealed;
 
 class PatchTables : public ::testing::Test {
 protected:

@@ -36,7 +36,7 @@ protected:
         // The page keeps its own time on a fake clock, so a held key repeats a known number of times.
         const PageContext& link = *rig->context;
         pageContext = std::make_unique<PageContext>(PageContext{link.sender, link.dispatcher, pageClock, link.model,
-                                                                link.link, link.exchange, link.transfer, link.reads,
+                                                                link.tableWrites, link.link, link.exchange, link.transfer, link.reads,
                                                                 link.prompts, link.guard, link.usb});
         page.reset(static_cast<CDlgLightScene*>(makeLightScenePage(*pageContext, nullptr)));
         page->show();

@@ -48,7 +48,7 @@ public:
     LinkSession& session() { return services.link(); }
     TransferEngine& engine() { return services.transfer(); }
     ConnectTimeReads& reads() { return services.reads(); }
-    CDataModel& model() { return services.model(); }
+    const CDataModel& model() const { return services.model(); }
     ProgressState& progress() { return services.progress(); }
     std::vector<QByteArray>& sent() { return transport->sent; }
 

@@ -1,9 +1,13 @@
 #pragma once
+#include "answer_frames.h"
+#include "common/gbk_text.h"
 #include "fake_scheduler.h"
 #include "recording_transfer_link.h"
 #include "scripted_prompts.h"
 #include "vantor/link/link_status.h"
 #include "vantor/link/receive_dispatcher.h"
+#include "vantor/model/model_feed.h"
+#include "vantor/model/table_writes.h"
 #include "vantor/page/page_context.h"
 #include "vantor/transfer/connect_time_reads.h"
 #include "vantor/transfer/exchange_slot.h"
@@ -43,12 +47,30 @@ private:
 };
 
 // A page context of recording fakes, for widget tests that play the controller's answers by
-// hand: every frame a page sends lands in `sender.sent`; answers go in through `dispatcher`.
+// hand: every frame a page sends lands in `sender.sent`; answers go in through `dispatcher`
+// (or, decoded, through `feed`, the model's one writer, as the program's routes hand them).
 struct FakePageContext {
     FakePageContext()
-        : prompts([this](const std::function<bool()>& done, qint64 limitMs) { return runUntil(done, limitMs); },
+        : feed(model), prompts([this](const std::function<bool()>& done, qint64 limitMs) { return runUntil(done, limitMs); },
                   [this] { return progress.isRunning(); })
     {
+        feed.connectRoutes(dispatcher, &feed);
+    }
+
+    // The controller's word on a group or the slot table, handed to the model as its routes do.
+    void reportGroup(int group, bool enabled, const QString& name = {}, std::set<int> lamps = {})
+    {
+        feed.groupAnswer(answer_frames::group({.number = group, .enabled = enabled, .lamps = std::move(lamps),
+                                               .name = gbk::encode(name)}),
+                         false);
+    }
+    void reportLibraryNames(const QStringList& names)
+    {
+        QList<QByteArray> bytes;
+        for (const QString& name : names)
+            bytes.append(gbk::encode(name));
+        for (int page = 1; page == 1 || (page - 1) * 5 < bytes.size(); ++page)
+            feed.libraryNamePage(answer_frames::libraryPage(page, int(bytes.size()), bytes.mid((page - 1) * 5, 5)));
     }
 
     bool runUntil(const std::function<bool()>& done, qint64 limitMs)
@@ -67,11 +89,13 @@ struct FakePageContext {
     RecordingFrameSender& sender = link.sender;
     ReceiveDispatcher dispatcher;
     CDataModel model;
+    ModelFeed feed;
     ProgressState progress;
     FakeLinkStatus status;
-    ExchangeSlot exchange{link, scheduler, model, progress};
+    TableWrites tableWrites{sender, status, feed};
+    ExchangeSlot exchange{link, scheduler, progress};
     TransferEngine transfer{exchange};
-    ConnectTimeReads reads{exchange};
+    ConnectTimeReads reads{exchange, feed};
     ScriptedPrompts prompts;
-    PageContext context{sender, dispatcher, scheduler, model, status, exchange, transfer, reads, prompts};
+    PageContext context{sender, dispatcher, scheduler, model, tableWrites, status, exchange, transfer, reads, prompts};
 };

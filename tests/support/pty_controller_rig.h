@@ -27,7 +27,7 @@ public:
     roomsim::Simulator& simulator() { return *sim_; }
     LinkSession& session() { return services->link(); }
     TransferEngine& engine() { return services->transfer(); }
-    CDataModel& model() { return services->model(); }
+    const CDataModel& model() const { return services->model(); }
     bool connected() { return services->link().isConnected(); }
 
     QtScheduler scheduler;

@@ -1,4 +1,5 @@
 // Connect-time reads against the simulated controller's tables, on a fake clock.
+#include "answer_frames.h"
 #include "common/controller_protocol.h"
 #include "controller_variant.h"
 #include "in_process_controller.h"
@@ -10,41 +11,17 @@
 
 namespace {
 
+// The records as the simulated controller keeps them: the PC's write frames.
 QByteArray lampRecord(int number, const QByteArray& gbkName, int dmx, int channels, int slot)
 {
-    QByteArray frame(32, '\0');
-    frame[0] = char(0xFA);
-    frame[1] = 32;
-    frame[2] = 0x60;
-    frame[4] = 1;
-    frame[5] = 1;
-    frame[6] = char(number);
-    frame[7] = 1;
-    frame[8] = char(dmx >> 8);
-    frame[9] = char(dmx);
-    frame[10] = char(channels);
-    frame[11] = char(gbkName.size());
-    frame.replace(12, gbkName.size(), gbkName);
-    frame[28] = char(slot);
-    return frame;
+    return answer_frames::lamp({.action = 1, .number = number, .dmxStart = dmx, .channels = channels,
+                                .name = gbkName, .slot = slot, .start = answer_frames::kFromPc, .model = 0});
 }
 
-QByteArray groupRecord(int number, const QByteArray& gbkName, std::initializer_list<int> lamps)
+QByteArray groupRecord(int number, const QByteArray& gbkName, std::set<int> lamps)
 {
-    QByteArray frame(40, '\0');
-    frame[0] = char(0xFA);
-    frame[1] = 40;
-    frame[2] = 0x60;
-    frame[4] = 2;
-    frame[5] = 1;
-    frame[6] = 1;
-    frame[8] = char(number);
-    frame[9] = 1;
-    for (int k : lamps)
-        frame[10 + (k - 1) / 8] = char(std::uint8_t(frame[10 + (k - 1) / 8]) | (1 << (7 - (k - 1) % 8)));
-    frame[17] = char(gbkName.size());
-    frame.replace(18, gbkName.size(), gbkName);
-    return frame;
+    return answer_frames::group({.action = 1, .number = number, .lamps = std::move(lamps), .name = gbkName,
+                                 .start = answer_frames::kFromPc, .model = 0});
 }
 
 class ConnectTimeReadsTest : public ::testing::Test {
@@ -82,23 +59,23 @@ TEST_F(ConnectTimeReadsTest, FullChainFillsTheModelAndEndsWithSuccess)
     EXPECT_EQ(pc.results, 1);
 
     const CDataModel& m = pc.model;
-    ASSERT_EQ(m.libraryNames.size(), 7);
-    EXPECT_EQ(m.libraryNames[6], QString::fromUtf8("灯库7"));
-    EXPECT_EQ(m.lamps[49].name, QString::fromUtf8("灯50"));
-    EXPECT_EQ(m.lamps[49].dmxStart, 500);
-    EXPECT_EQ(m.lamps[49].channels, 8);
-    EXPECT_EQ(m.lamps[49].librarySlot, 2);
-    EXPECT_TRUE(m.lamps[49].enabled);
-    EXPECT_EQ(m.groups[29].name, QString::fromUtf8("组30"));
-    EXPECT_EQ(m.groups[29].lamps, (std::set<qint32>{30, 50}));
-    EXPECT_EQ(m.lamps[49].groupNo, 30);
-    EXPECT_EQ(m.channelData.mid(32 * 29, 32), patternBytes(32, 30));
-    EXPECT_EQ(m.sceneModules[3].values, (std::array<qint32, 8>{0, 1, 0, 2, 0, 1, 0, 0}));
-    EXPECT_EQ(m.sceneModules[4].values, (std::array<qint32, 8>{1, 2, 2, 3, 2, 1, 1, 1}));
-    EXPECT_EQ(m.motionFigureNames.at(1), QString::fromUtf8("圆形"));
-    EXPECT_EQ(m.motionFigureNames.at(120), QStringLiteral("Wave"));
-    EXPECT_EQ(m.colourFigureNames.at(31), QString::fromUtf8("彩虹"));
-    EXPECT_EQ(m.colourFigureNames.size(), 255u);
+    ASSERT_EQ(m.libraryNames().size(), 7);
+    EXPECT_EQ(m.libraryNames()[6], QString::fromUtf8("灯库7"));
+    EXPECT_EQ(m.lamps()[49].name, QString::fromUtf8("灯50"));
+    EXPECT_EQ(m.lamps()[49].dmxStart, 500);
+    EXPECT_EQ(m.lamps()[49].channels, 8);
+    EXPECT_EQ(m.lamps()[49].librarySlot, 2);
+    EXPECT_TRUE(m.lamps()[49].enabled);
+    EXPECT_EQ(m.groups()[29].name, QString::fromUtf8("组30"));
+    EXPECT_EQ(m.groups()[29].lamps, (std::set<qint32>{30, 50}));
+    EXPECT_EQ(m.lamps()[49].groupNo, 30);
+    EXPECT_EQ(m.channelData().mid(32 * 29, 32), patternBytes(32, 30));
+    EXPECT_EQ(m.sceneModules()[3].values, (std::array<qint32, 8>{0, 1, 0, 2, 0, 1, 0, 0}));
+    EXPECT_EQ(m.sceneModules()[4].values, (std::array<qint32, 8>{1, 2, 2, 3, 2, 1, 1, 1}));
+    EXPECT_EQ(m.figureNames(FigureTable::Motion).at(1), QString::fromUtf8("圆形"));
+    EXPECT_EQ(m.figureNames(FigureTable::Motion).at(120), QStringLiteral("Wave"));
+    EXPECT_EQ(m.figureNames(FigureTable::Colour).at(31), QString::fromUtf8("彩虹"));
+    EXPECT_EQ(m.figureNames(FigureTable::Colour).size(), 255u);
     EXPECT_TRUE(pc.engine.job().idle());
     EXPECT_EQ(pc.engine.job().chain, read_chain::None);
 }
@@ -114,8 +91,8 @@ TEST_F(ConnectTimeReadsTest, FullChainSurvivesDroppedAndCorruptedAnswers)
     ASSERT_TRUE(pc.runToEnd());
     EXPECT_EQ(pc.lastResultText, QString::fromUtf8("初始化成功"));
     for (int n = 1; n <= 50; ++n)
-        EXPECT_EQ(pc.model.lamps[size_t(n - 1)].dmxStart, n * 10);
-    EXPECT_EQ(pc.model.colourFigureNames.at(31), QString::fromUtf8("彩虹"));
+        EXPECT_EQ(pc.model.lamps()[size_t(n - 1)].dmxStart, n * 10);
+    EXPECT_EQ(pc.model.figureNames(FigureTable::Colour).at(31), QString::fromUtf8("彩虹"));
 }
 
 TEST_F(ConnectTimeReadsTest, LampsOnlyReadsFiftyLampsAndStops)
@@ -126,9 +103,9 @@ TEST_F(ConnectTimeReadsTest, LampsOnlyReadsFiftyLampsAndStops)
     EXPECT_EQ(pc.progress.message(), QString::fromUtf8("正在初始化灯具配置数据，请稍后..."));
     ASSERT_TRUE(pc.runToEnd());
     EXPECT_EQ(pc.lastResultText, QString::fromUtf8("初始化成功"));
-    EXPECT_EQ(pc.model.lamps[0].name, QString::fromUtf8("灯1"));
-    EXPECT_TRUE(pc.model.libraryNames.isEmpty());
-    EXPECT_EQ(pc.model.groups[0].name, QString());
+    EXPECT_EQ(pc.model.lamps()[0].name, QString::fromUtf8("灯1"));
+    EXPECT_TRUE(pc.model.libraryNames().isEmpty());
+    EXPECT_EQ(pc.model.groups()[0].name, QString());
 }
 
 TEST_F(ConnectTimeReadsTest, GroupsOnlyReadsThirtyGroups)
@@ -136,8 +113,8 @@ TEST_F(ConnectTimeReadsTest, GroupsOnlyReadsThirtyGroups)
     fillTables();
     pc.reads.startLampGroupsOnly();
     ASSERT_TRUE(pc.runToEnd());
-    EXPECT_EQ(pc.model.groups[12].name, QString::fromUtf8("组13"));
-    EXPECT_EQ(pc.model.lamps[0].name, QString());
+    EXPECT_EQ(pc.model.groups()[12].name, QString::fromUtf8("组13"));
+    EXPECT_EQ(pc.model.lamps()[0].name, QString());
 }
 
 TEST_F(ConnectTimeReadsTest, SilentControllerFailsAfterTheDeadlineWithoutRateSwitch)
@@ -160,30 +137,9 @@ TEST_F(ConnectTimeReadsTest, AnswerForAnotherLampIsStoredButDoesNotAdvance)
     fillTables();
     pc.reads.startLampsOnly();
     pc.runUntil([this] { return pc.engine.job().packetNo == 3; });
-    QByteArray other = lampRecord(40, "x", 1, 2, 3);
-    other[0] = char(0xFD);
-    other[5] = 0;
-    other[31] = char(controller_protocol::checksum(other, 31));
-    pc.reads.lampAnswer(other);
-    EXPECT_EQ(pc.model.lamps[39].name, QStringLiteral("x"));
+    pc.link.dispatcher().dispatch(answer_frames::lamp({.number = 40, .dmxStart = 1, .channels = 2, .name = "x", .slot = 3}));
+    EXPECT_EQ(pc.model.lamps()[39].name, QStringLiteral("x"));
     EXPECT_EQ(pc.engine.job().packetNo, 3);
-}
-
-TEST_F(ConnectTimeReadsTest, RecordNumbersOutsideTheTablesAreNotStored)
-{
-    CDataModel m;
-    EXPECT_FALSE(m.storeLamp(LampAnswer{0, true, 1, 1, "a", 1}));
-    EXPECT_FALSE(m.storeLamp(LampAnswer{51, true, 1, 1, "a", 1}));
-    EXPECT_FALSE(m.storeGroup(GroupAnswer{31, true, {1}, "g"}));
-    EXPECT_FALSE(m.storeChannelBlock(ChannelDataAnswer{0, QByteArray(32, 'x')}));
-    EXPECT_FALSE(m.storeChannelBlock(ChannelDataAnswer{31, QByteArray(32, 'x')}));
-    FigureNamePage page{5, {}};
-    EXPECT_FALSE(m.storeFigureNamePage(FigureTable::Motion, page));
-    EXPECT_EQ(m.motionFigureNames.size(), 255u);
-    // Lamps 51-56 of a group bitmap stay in the group but have no lamp record to mark.
-    EXPECT_TRUE(m.storeGroup(GroupAnswer{2, true, {50, 56}, "g"}));
-    EXPECT_EQ(m.lamps[49].groupNo, 2);
-    EXPECT_EQ(m.groups[1].lamps, (std::set<qint32>{50, 56}));
 }
 
 }  // namespace

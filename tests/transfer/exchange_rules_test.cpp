@@ -5,6 +5,7 @@
 #include "test_files.h"
 #include "vantor/link/command_frame.h"
 #include "vantor/link/receive_dispatcher.h"
+#include "vantor/model/model_feed.h"
 #include "vantor/transfer/connect_time_reads.h"
 #include "vantor/transfer/transfer_engine.h"
 #include "vantor/transfer/transfer_frames.h"
@@ -48,9 +49,9 @@ QByteArray dataPacket(int index, int packetNo, const QByteArray& payload)
 
 class ExchangeRulesTest : public ::testing::Test {
 protected:
-    ExchangeRulesTest() : slot(link, scheduler, model, progress), engine(slot), reads(slot)
+    ExchangeRulesTest() : feed(model), slot(link, scheduler, progress), engine(slot), reads(slot, feed)
     {
-        connectTransferRoutes(dispatcher, nullptr, engine, reads);
+        connectTransferRoutes(dispatcher, nullptr, engine);
         QObject::connect(&progress, &ProgressState::resultReady, [this](const QString& text) { result = text; });
     }
 
@@ -68,6 +69,7 @@ protected:
     RecordingFrameSender& sender = link.sender;
     FakeScheduler scheduler;
     CDataModel model;
+    ModelFeed feed;
     ProgressState progress;
     ExchangeSlot slot;
     TransferEngine engine;

@@ -17,7 +17,7 @@ public:
     ControllerRig rig;
     FakeScheduler& scheduler;
     LinkSession& link;
-    CDataModel& model;
+    const CDataModel& model;
     ProgressState& progress;
     TransferEngine& engine;
     ConnectTimeReads& reads;

@@ -109,16 +109,16 @@ protected:
 TEST_F(PtyEndToEndTest, ConnectTimeReadsFillTheModel)
 {
     const CDataModel& m = pc->model();
-    EXPECT_EQ(m.libraryNames, (QStringList{QString::fromUtf8("摇头灯"), QStringLiteral("Par64")}));
+    EXPECT_EQ(m.libraryNames(), (QStringList{QString::fromUtf8("摇头灯"), QStringLiteral("Par64")}));
     for (int n = 1; n <= 50; ++n) {
-        EXPECT_EQ(m.lamps[size_t(n - 1)].name, QStringLiteral("L%1").arg(n));
-        EXPECT_EQ(m.lamps[size_t(n - 1)].dmxStart, n);
+        EXPECT_EQ(m.lamps()[size_t(n - 1)].name, QStringLiteral("L%1").arg(n));
+        EXPECT_EQ(m.lamps()[size_t(n - 1)].dmxStart, n);
     }
     for (int g = 1; g <= 30; ++g)
-        EXPECT_EQ(m.groups[size_t(g - 1)].name, QString::fromUtf8("组%1").arg(g));
-    EXPECT_EQ(m.lamps[0].groupNo, 30);
-    EXPECT_EQ(m.motionFigureNames.at(2), QString::fromUtf8("八字"));
-    EXPECT_EQ(m.colourFigureNames.at(90), QStringLiteral("Fade"));
+        EXPECT_EQ(m.groups()[size_t(g - 1)].name, QString::fromUtf8("组%1").arg(g));
+    EXPECT_EQ(m.lamps()[0].groupNo, 30);
+    EXPECT_EQ(m.figureNames(FigureTable::Motion).at(2), QString::fromUtf8("八字"));
+    EXPECT_EQ(m.figureNames(FigureTable::Colour).at(90), QStringLiteral("Fade"));
 }
 
 // The program's own link session carries whole transfers: it asks for the rate with the

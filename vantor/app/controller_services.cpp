@@ -18,8 +18,10 @@ ControllerServices::ControllerServices(Scheduler& scheduler, const LinkSession::
 
 ControllerServices::~ControllerServices()
 {
-    // The reads and the engine hold handlers on the session's dispatcher: they go first.
+    // The reads, the engine and the feed hold handlers on the session's dispatcher: they go first.
     reads_.reset();
+    writes_.reset();
+    feed_.reset();
     engine_.reset();
     exchange_.reset();
     link_.reset();
@@ -28,15 +30,18 @@ ControllerServices::~ControllerServices()
 void ControllerServices::build(const LinkSession::Options& options, std::unique_ptr<LinkTransport> transport)
 {
     link_ = std::make_unique<LinkSession>(*scheduler_, options, nullptr, std::move(transport));
-    exchange_ = std::make_unique<ExchangeSlot>(*link_, *scheduler_, model_, progress_);
+    feed_ = std::make_unique<ModelFeed>(model_);
+    feed_->connectRoutes(link_->dispatcher(), feed_.get());
+    writes_ = std::make_unique<TableWrites>(link_->sender(), *link_, *feed_);
+    exchange_ = std::make_unique<ExchangeSlot>(*link_, *scheduler_, progress_);
     engine_ = std::make_unique<TransferEngine>(*exchange_);
-    reads_ = std::make_unique<ConnectTimeReads>(*exchange_);
-    connectTransferRoutes(link_->dispatcher(), engine_.get(), *engine_, *reads_);
+    reads_ = std::make_unique<ConnectTimeReads>(*exchange_, *feed_);
+    connectTransferRoutes(link_->dispatcher(), engine_.get(), *engine_);
     connect(link_.get(), &LinkSession::transferMayStart, engine_.get(), &TransferEngine::rateAcknowledged);
 }
 
 PageContext ControllerServices::pageContext(UserPrompts& prompts, UsbStorageService* usb)
 {
-    return PageContext{link_->sender(), link_->dispatcher(), *scheduler_, model_, *link_, *exchange_, *engine_, *reads_,
-                       prompts, link_->guard(), usb};
+    return PageContext{link_->sender(), link_->dispatcher(), *scheduler_, model_, *writes_, *link_, *exchange_, *engine_,
+                       *reads_, prompts, link_->guard(), usb};
 }

@@ -2,7 +2,9 @@
 #include "common/scheduler.h"
 #include "vantor/link/link_session.h"
 #include "vantor/transfer/connect_time_reads.h"
-#include "vantor/transfer/data_model.h"
+#include "vantor/model/data_model.h"
+#include "vantor/model/model_feed.h"
+#include "vantor/model/table_writes.h"
 #include "vantor/transfer/exchange_slot.h"
 #include "vantor/transfer/progress_state.h"
 #include "vantor/transfer/transfer_engine.h"
@@ -14,8 +16,9 @@
 #include <memory>
 
 // The controller-facing objects of one program run, created before the main window so that
-// the pages can be built on them: the link session, the configuration model, the one progress
-// state, the exchange slot and the exchanges on it (transfers, connect-time reads).
+// the pages can be built on them: the link session, the configuration model with its feed and
+// table writes, the one progress state, the exchange slot and the exchanges on it (transfers,
+// connect-time reads).
 class ControllerServices : public QObject {
     Q_OBJECT
 public:
@@ -29,7 +32,9 @@ public:
 
     Scheduler& scheduler() { return *scheduler_; }
     LinkSession& link() { return *link_; }
-    CDataModel& model() { return model_; }
+    const CDataModel& model() const { return model_; }
+    ModelFeed& feed() { return *feed_; }
+    TableWrites& tableWrites() { return *writes_; }
     ProgressState& progress() { return progress_; }
     ExchangeSlot& exchange() { return *exchange_; }
     TransferEngine& transfer() { return *engine_; }
@@ -45,6 +50,8 @@ private:
     Scheduler* scheduler_;
     std::unique_ptr<LinkSession> link_;
     CDataModel model_;
+    std::unique_ptr<ModelFeed> feed_;
+    std::unique_ptr<TableWrites> writes_;
     ProgressState progress_;
     std::unique_ptr<ExchangeSlot> exchange_;
     std::unique_ptr<TransferEngine> engine_;

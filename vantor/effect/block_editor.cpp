@@ -2,7 +2,7 @@
 
 #include "vantor/effect/block_program_record.h"
 #include "vantor/link/receive_dispatcher.h"
-#include "vantor/transfer/data_model.h"
+#include "vantor/model/data_model.h"
 
 EffectBlockEditor::EffectBlockEditor(FrameSender& sender, const CDataModel& model, ModelCode modelCode, QObject* parent)
     : QObject(parent), sender_(sender), model_(model), modelCode_(std::move(modelCode))
@@ -24,7 +24,7 @@ void EffectBlockEditor::open(const TimeLineSelection& selection)
     tabs_.clear();
     const bool validGroup = time_line::isGroup(selection.row);
     if (validGroup)
-        tabs_ = effect_tabs::tabsFor(model_.sceneModules[size_t(selection.row - 1)].values);
+        tabs_ = effect_tabs::tabsFor(model_.sceneModules()[size_t(selection.row - 1)].values);
     groupText_ = validGroup ? QString::number(selection.row) : QString();
     fixtureType_.clear();
     fixtureCount_.clear();
@@ -147,7 +147,7 @@ void EffectBlockEditor::receive(const QByteArray& answer)
         return;
     groupText_ = QString::number(header.group);
     if (header.librarySlot >= 1 && header.librarySlot <= 20)
-        fixtureType_ = model_.libraryNames.value(header.librarySlot - 1);
+        fixtureType_ = model_.libraryNames().value(header.librarySlot - 1);
     fixtureCount_ = QString::number(header.fixtureCount);
     emit headerChanged();
     // The head promises group, slot and fixture count only; the block is the one this editor asked for.

@@ -14,7 +14,7 @@
 #include "vantor/timeline/effect_time_line.h"
 #include "vantor/timeline/time_line_strips.h"
 #include "vantor/timeline/time_line_model.h"
-#include "vantor/transfer/data_model.h"
+#include "vantor/model/data_model.h"
 #include "vantor/transfer/transfer_engine.h"
 #include "vantor/transfer/transfer_paths.h"
 
@@ -159,7 +159,7 @@ void CDlgEffectLightProgram::refreshGroups()
     std::array<bool, time_line::kGroupRows> inUse{};
     std::array<QString, time_line::kGroupRows> names;
     for (int g = 1; g <= time_line::kGroupRows; ++g) {
-        const GroupRecord& group = context_.model.groups[size_t(g - 1)];
+        const GroupRecord& group = context_.model.groups()[size_t(g - 1)];
         inUse[size_t(g - 1)] = group.enabled;
         names[size_t(g - 1)] = group.name;
     }

@@ -2,6 +2,7 @@
 #include "common/controller_protocol.h"
 
 class CDataModel;
+class TableWrites;
 class ConnectTimeReads;
 class ExchangeSlot;
 class FrameSender;
@@ -17,6 +18,8 @@ class UserPrompts;
 //   - `sender`: frames to the controller (never blocks; each carries its delay);
 //   - `dispatcher`: answers; pages register their routes with themselves as context, so the
 //     routes go with the page;
+//   - `model`: the controller's tables as last reported, with change signals; pages show it and
+//     never store into it: lamp and group edits go out through `tableWrites`;
 //   - `link`: model code, connected, RDM mode, with change signals;
 //   - `exchange`: the one controller job that runs at a time; `transfer` and `reads` are the
 //     exchanges pages start on it;
@@ -25,7 +28,8 @@ struct PageContext {
     FrameSender& sender;
     ReceiveDispatcher& dispatcher;
     Scheduler& scheduler;
-    CDataModel& model;
+    const CDataModel& model;
+    TableWrites& tableWrites;
     LinkStatus& link;
     ExchangeSlot& exchange;
     TransferEngine& transfer;

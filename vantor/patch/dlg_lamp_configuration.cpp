@@ -3,14 +3,13 @@
 #include "common/gbk_text.h"
 #include "vantor/link/frame_sender.h"
 #include "vantor/link/link_status.h"
-#include "vantor/link/receive_dispatcher.h"
 #include "vantor/page/connection_controls.h"
 #include "vantor/page/user_prompts.h"
 #include "vantor/patch/lamp_rules.h"
-#include "vantor/patch/patch_frames.h"
 #include "vantor/patch/patch_texts.h"
 #include "vantor/transfer/connect_time_reads.h"
-#include "vantor/transfer/data_model.h"
+#include "vantor/model/data_model.h"
+#include "vantor/model/table_writes.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,7 +17,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kWriteDelayMs = 50;
+constexpr int kWriteDelayMs = TableWrites::kWriteDelayMs;
 constexpr int kRdmLampDelayMs = 100;
 
 std::vector<EditGrid::Column> lampColumns()
@@ -60,63 +59,46 @@ CDlgLampConfiguration::CDlgLampConfiguration(PageContext& context, QWidget* pare
         grid_->setOn(row, ColEnabled, true);
     }
     rebuildModels();
-    for (int n = 1; n <= kRows; ++n) {
-        if (const LampRecord* record = context_.model.lamp(n); record && record->number == n)
-            showLamp(n, *record);
-    }
+    for (int n = 1; n <= kRows; ++n)
+        showLamp(n);
     grid_->setEndEdit([this](const EditGrid::CellEdit& edit) { return endEdit(edit); });
 
     connect(refresh_, &QPushButton::clicked, this, &CDlgLampConfiguration::refresh);
     connect(deleteOne_, &QPushButton::clicked, this, &CDlgLampConfiguration::deleteSelected);
     connect(deleteAll_, &QPushButton::clicked, this, [this] {
-        context_.sender.send(patch_frames::lampDeleteAll(context_.link.modelCode()), kWriteDelayMs);
+        context_.sender.send(lampDeleteAll(context_.link.modelCode()), kWriteDelayMs);
     });
     connect(addRdm_, &QPushButton::clicked, this, &CDlgLampConfiguration::addRdmLamps);
     connect(&context_.link, &LinkStatus::connectedChanged, this, &CDlgLampConfiguration::updateEnabling);
     updateEnabling();
-    installRoutes();
-}
-
-void CDlgLampConfiguration::installRoutes()
-{
-    ReceiveDispatcher& d = context_.dispatcher;
-    d.addHandler(ReceiveRoute::LampEntryRead, this, [this](const QByteArray& f) { lampAnswer(f, false); });
-    d.addHandler(ReceiveRoute::LampEntryWritten, this, [this](const QByteArray& f) { lampAnswer(f, true); });
-    d.addHandler(ReceiveRoute::AllLampsDeleted, this, [this](const QByteArray&) { allLampsDeleted(); });
-    d.addHandler(ReceiveRoute::LibrarySlotNames, this, [this](const QByteArray&) { rebuildModels(); });
+    const CDataModel* model = &context_.model;
+    connect(model, &CDataModel::lampChanged, this, &CDlgLampConfiguration::showLamp);
+    connect(model, &CDataModel::lampsCleared, this, &CDlgLampConfiguration::allLampsDeleted);
+    connect(model, &CDataModel::libraryNamesChanged, this, &CDlgLampConfiguration::rebuildModels);
 }
 
 void CDlgLampConfiguration::updateEnabling()
 {
-    const bool connected = context_.link.isConnected();
-    if (!connected)
-        pendingWrites_.clear();
-    connection_controls::enableWhenConnected({refresh_}, connected);
+    connection_controls::enableWhenConnected({refresh_}, context_.link.isConnected());
 }
 
-void CDlgLampConfiguration::lampAnswer(const QByteArray& frame, bool toWrite)
+// A lamp the controller never reported keeps what the row shows.
+void CDlgLampConfiguration::showLamp(int lampNo)
 {
-    const std::optional<LampAnswer> answer = decodeLampAnswer(frame);
-    if (!answer || (toWrite && !pendingWrites_.answerIsLatest(answer->lampNo)))
+    const LampRecord* record = context_.model.lamp(lampNo);
+    if (!record || record->number != lampNo)
         return;
-    if (!context_.model.storeLamp(*answer))
-        return;
-    showLamp(answer->lampNo, *context_.model.lamp(answer->lampNo));
-    rebuildModels();
-}
-
-void CDlgLampConfiguration::showLamp(int lampNo, const LampRecord& record)
-{
     const int row = lampNo - 1;
-    grid_->setOn(row, ColEnabled, record.enabled);
-    grid_->setText(row, ColName, record.name);
-    grid_->setText(row, ColDmxStart, QString::number(record.dmxStart));
-    grid_->setText(row, ColChannels, QString::number(record.channels));
+    grid_->setOn(row, ColEnabled, record->enabled);
+    grid_->setText(row, ColName, record->name);
+    grid_->setText(row, ColModel, lamp_rules::modelOfSlot(record->librarySlot, models_));
+    grid_->setText(row, ColDmxStart, QString::number(record->dmxStart));
+    grid_->setText(row, ColChannels, QString::number(record->channels));
 }
 
 void CDlgLampConfiguration::rebuildModels()
 {
-    models_ = lamp_rules::modelList(context_.model.libraryNames);
+    models_ = lamp_rules::modelList(context_.model.libraryNames());
     grid_->setChoices(ColModel, models_);
     for (int n = 1; n <= kRows; ++n) {
         const LampRecord* record = context_.model.lamp(n);
@@ -127,15 +109,7 @@ void CDlgLampConfiguration::rebuildModels()
 
 void CDlgLampConfiguration::allLampsDeleted()
 {
-    for (int n = 1; n <= kRows; ++n) {
-        LampRecord& record = *context_.model.lamp(n);
-        record.librarySlot = -1;
-        record.groupNo = -1;
-        record.dmxStart = -1;
-        record.channels = 0;
-        record.name.clear();
-        record.remark.clear();
-        const int row = n - 1;
+    for (int row = 0; row < kRows; ++row) {
         grid_->setOn(row, ColEnabled, true);
         for (int column = ColName; column <= ColRemark; ++column)
             grid_->setText(row, column, QString());
@@ -167,15 +141,14 @@ bool CDlgLampConfiguration::endEdit(const EditGrid::CellEdit& edit)
 
 void CDlgLampConfiguration::sendRow(int row)
 {
-    patch_frames::LampWrite lamp;
+    LampValues lamp;
     lamp.lampNo = row + 1;
     lamp.enabled = grid_->isOn(row, ColEnabled);
-    lamp.name = gbk::encode(grid_->text(row, ColName));
-    lamp.librarySlot = quint8(lamp_rules::slotOfModel(grid_->text(row, ColModel), models_));
-    lamp.dmxStart = quint16(lamp_rules::parseBoundedNumber(grid_->text(row, ColDmxStart), lamp_rules::kMaxDmxStart).value_or(0));
-    lamp.channels = quint8(lamp_rules::parseBoundedNumber(grid_->text(row, ColChannels), lamp_rules::kMaxChannels).value_or(0));
-    pendingWrites_.sent(lamp.lampNo);
-    context_.sender.send(patch_frames::lampWrite(context_.link.modelCode(), lamp), kWriteDelayMs);
+    lamp.name = grid_->text(row, ColName);
+    lamp.librarySlot = lamp_rules::slotOfModel(grid_->text(row, ColModel), models_);
+    lamp.dmxStart = lamp_rules::parseBoundedNumber(grid_->text(row, ColDmxStart), lamp_rules::kMaxDmxStart).value_or(0);
+    lamp.channels = lamp_rules::parseBoundedNumber(grid_->text(row, ColChannels), lamp_rules::kMaxChannels).value_or(0);
+    context_.tableWrites.writeLamp(lamp);
 }
 
 void CDlgLampConfiguration::refresh()
@@ -191,7 +164,7 @@ void CDlgLampConfiguration::deleteSelected()
         context_.prompts.tell(patch_texts::chooseLamp(), patch_texts::prompt());
         return;
     }
-    context_.sender.send(patch_frames::lampDeleteOne(context_.link.modelCode(), row + 1), kWriteDelayMs);
+    context_.sender.send(lampDeleteOne(context_.link.modelCode(), row + 1), kWriteDelayMs);
 }
 
 void CDlgLampConfiguration::addRdmLamps()
@@ -206,26 +179,25 @@ void CDlgLampConfiguration::addRdmLamps()
     if (last == kRows - 1)
         return;
     int row = last + 1;
-    for (const auto& [key, device] : context_.model.rdmDevices) {
+    for (const auto& [key, device] : context_.model.rdmDevices()) {
         if (row >= kRows)
             break;
         // A device that has not told its address or footprint would be patched as address 0.
         if (device.startAddress < 0 || device.footprint < 0 || device.startAddress > lamp_rules::kMaxDmxStart
             || device.footprint > lamp_rules::kMaxChannels)
             continue;
-        patch_frames::LampWrite lamp;
+        LampValues lamp;
         lamp.lampNo = row + 1;
         lamp.enabled = true;
-        lamp.name = gbk::encode(device.name).left(lamp_rules::kNameBytes);
-        lamp.dmxStart = quint16(device.startAddress);
-        lamp.channels = quint8(device.footprint);
+        lamp.name = gbk::decode(gbk::encode(device.name).left(lamp_rules::kNameBytes));
+        lamp.dmxStart = device.startAddress;
+        lamp.channels = device.footprint;
         lamp.librarySlot = 0;
         grid_->setOn(row, ColEnabled, true);
-        grid_->setText(row, ColName, gbk::decode(lamp.name));
+        grid_->setText(row, ColName, lamp.name);
         grid_->setText(row, ColDmxStart, QString::number(device.startAddress));
         grid_->setText(row, ColChannels, QString::number(device.footprint));
-        pendingWrites_.sent(lamp.lampNo);
-        context_.sender.send(patch_frames::lampWrite(context_.link.modelCode(), lamp), kRdmLampDelayMs);
+        context_.tableWrites.writeLamp(lamp, kRdmLampDelayMs);
         ++row;
     }
 }

@@ -2,14 +2,13 @@
 #include "vantor/page/dlg_base.h"
 #include "vantor/page/page_context.h"
 #include "vantor/patch/edit_grid.h"
-#include "vantor/patch/pending_writes.h"
 
 #include <QStringList>
 
 class QPushButton;
-struct LampRecord;
 
-// The lamp table: 50 lamp records of the controller, one frame per edited cell.
+// The lamp table: 50 lamp records of the controller, shown from the model, one write of the
+// whole record per edited cell.
 class CDlgLampConfiguration : public CDlgBase {
     Q_OBJECT
 public:
@@ -29,10 +28,8 @@ public:
     void addRdmLamps();
 
 private:
-    void installRoutes();
-    void lampAnswer(const QByteArray& frame, bool toWrite);
     void allLampsDeleted();
-    void showLamp(int lampNo, const LampRecord& record);
+    void showLamp(int lampNo);
     void rebuildModels();
     bool endEdit(const EditGrid::CellEdit& edit);
     void sendRow(int row);
@@ -41,7 +38,6 @@ private:
     void updateEnabling();
 
     PageContext& context_;
-    PendingWrites pendingWrites_;
     EditGrid* grid_;
     QPushButton* refresh_;
     QPushButton* addRdm_;

@@ -3,14 +3,13 @@
 #include "common/gbk_text.h"
 #include "vantor/link/frame_sender.h"
 #include "vantor/link/link_status.h"
-#include "vantor/link/receive_dispatcher.h"
 #include "vantor/page/connection_controls.h"
 #include "vantor/page/user_prompts.h"
 #include "vantor/patch/lamp_rules.h"
-#include "vantor/patch/patch_frames.h"
 #include "vantor/patch/patch_texts.h"
 #include "vantor/transfer/connect_time_reads.h"
-#include "vantor/transfer/data_model.h"
+#include "vantor/model/data_model.h"
+#include "vantor/model/table_writes.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -20,7 +19,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kWriteDelayMs = 50;
+constexpr int kWriteDelayMs = TableWrites::kWriteDelayMs;
 constexpr int kLampRole = Qt::UserRole + 1;
 
 std::vector<EditGrid::Column> groupColumns()
@@ -109,7 +108,7 @@ CDlgLampGroup::CDlgLampGroup(PageContext& context, QWidget* parent)
     connect(refresh_, &QPushButton::clicked, this, &CDlgLampGroup::refresh);
     connect(deleteOne_, &QPushButton::clicked, this, &CDlgLampGroup::deleteSelected);
     connect(deleteAll_, &QPushButton::clicked, this, [this] {
-        context_.sender.send(patch_frames::groupDeleteAll(context_.link.modelCode()), kWriteDelayMs);
+        context_.sender.send(groupDeleteAll(context_.link.modelCode()), kWriteDelayMs);
     });
     connect(add_, &QPushButton::clicked, this, [this] { addLamps(false); });
     connect(addAll_, &QPushButton::clicked, this, [this] { addLamps(true); });
@@ -117,56 +116,39 @@ CDlgLampGroup::CDlgLampGroup(PageContext& context, QWidget* parent)
     connect(removeAll_, &QPushButton::clicked, this, [this] { removeLamps(true); });
     connect(&context_.link, &LinkStatus::connectedChanged, this, &CDlgLampGroup::updateEnabling);
     updateEnabling();
-    installRoutes();
-}
-
-void CDlgLampGroup::installRoutes()
-{
-    ReceiveDispatcher& d = context_.dispatcher;
-    d.addHandler(ReceiveRoute::LampGroupRead, this, [this](const QByteArray& f) { groupAnswer(f, false); });
-    d.addHandler(ReceiveRoute::LampGroupWritten, this, [this](const QByteArray& f) { groupAnswer(f, true); });
-    d.addHandler(ReceiveRoute::AllLampGroupsDeleted, this, [this](const QByteArray&) { allGroupsDeleted(); });
+    const CDataModel* model = &context_.model;
+    connect(model, &CDataModel::groupChanged, this, &CDlgLampGroup::groupChanged);
+    connect(model, &CDataModel::groupsCleared, this, &CDlgLampGroup::allGroupsDeleted);
     // Lamp names and addresses show in the lamp items.
-    d.addHandler(ReceiveRoute::LampEntryRead, this, [this](const QByteArray&) { rebuildLists(); });
-    d.addHandler(ReceiveRoute::LampEntryWritten, this, [this](const QByteArray&) { rebuildLists(); });
+    connect(model, &CDataModel::lampChanged, this, &CDlgLampGroup::rebuildLists);
+    connect(model, &CDataModel::lampsCleared, this, &CDlgLampGroup::rebuildLists);
 }
 
 void CDlgLampGroup::updateEnabling()
 {
-    const bool connected = context_.link.isConnected();
-    if (!connected)
-        pendingWrites_.clear();
-    connection_controls::enableWhenConnected({remove_, add_, removeAll_, addAll_, refresh_}, connected);
+    connection_controls::enableWhenConnected({remove_, add_, removeAll_, addAll_, refresh_}, context_.link.isConnected());
 }
 
-void CDlgLampGroup::groupAnswer(const QByteArray& frame, bool toWrite)
+void CDlgLampGroup::groupChanged(int groupNo)
 {
-    const std::optional<GroupAnswer> answer = decodeGroupAnswer(frame);
-    if (!answer || (toWrite && !pendingWrites_.answerIsLatest(answer->groupNo)))
-        return;
-    if (!context_.model.storeGroup(*answer))
-        return;
-    showGroup(answer->groupNo);
-    if (answer->groupNo == currentGroup_)
+    showGroup(groupNo);
+    if (groupNo == currentGroup_)
         rebuildGroupLamps();
 }
 
 void CDlgLampGroup::showGroup(int groupNo)
 {
-    const GroupRecord& group = *context_.model.group(groupNo);
-    grid_->setText(groupNo - 1, ColName, group.name);
-    grid_->setOn(groupNo - 1, ColEnabled, group.enabled);
+    const GroupRecord* group = context_.model.group(groupNo);
+    if (!group)
+        return;
+    grid_->setText(groupNo - 1, ColName, group->name);
+    grid_->setOn(groupNo - 1, ColEnabled, group->enabled);
 }
 
 void CDlgLampGroup::allGroupsDeleted()
 {
-    for (int g = 1; g <= kRows; ++g) {
-        GroupRecord& group = *context_.model.group(g);
-        group.name.clear();
-        group.enabled = false;
-        group.lamps.clear();
-        grid_->setText(g - 1, ColName, QString());
-    }
+    for (int row = 0; row < kRows; ++row)
+        grid_->setText(row, ColName, QString());
     rebuildLists();
 }
 
@@ -223,72 +205,61 @@ bool CDlgLampGroup::endEdit(const EditGrid::CellEdit& edit)
     } else if (edit.column == ColEnabled && edit.oldOn == edit.newOn) {
         return true;
     }
-    sendGroup(edit.row + 1);
+    sendGroup(edit.row + 1, context_.model.group(edit.row + 1)->lamps);
     return true;
 }
 
-void CDlgLampGroup::sendGroup(int groupNo)
+void CDlgLampGroup::sendGroup(int groupNo, const std::set<qint32>& lamps)
 {
-    GroupRecord& group = *context_.model.group(groupNo);
     const int row = groupNo - 1;
-    group.name = grid_->text(row, ColName);
+    GroupValues group;
+    group.groupNo = groupNo;
     group.enabled = grid_->isOn(row, ColEnabled);
-    patch_frames::GroupWrite write;
-    write.groupNo = groupNo;
-    write.enabled = group.enabled;
-    write.lamps = group.lamps;
-    write.name = gbk::encode(group.name);
-    pendingWrites_.sent(groupNo);
-    context_.sender.send(patch_frames::groupWrite(context_.link.modelCode(), write), kWriteDelayMs);
+    group.lamps = std::set<int>(lamps.begin(), lamps.end());
+    group.name = grid_->text(row, ColName);
+    context_.tableWrites.writeGroup(group);
 }
 
 void CDlgLampGroup::addLamps(bool all)
 {
-    GroupRecord* group = context_.model.group(currentGroup_);
+    const GroupRecord* group = context_.model.group(currentGroup_);
     if (!group)
         return;
+    std::set<qint32> lamps = group->lamps;
     int added = 0;
     for (int i = 0; i < allLamps_->count(); ++i) {
         QListWidgetItem* item = allLamps_->item(i);
         if (!all && !item->isSelected())
             continue;
-        const int lampNo = item->data(kLampRole).toInt();
-        group->lamps.insert(lampNo);
-        if (LampRecord* lamp = context_.model.lamp(lampNo))
-            lamp->groupNo = currentGroup_;
+        lamps.insert(item->data(kLampRole).toInt());
         ++added;
     }
     if (added == 0)
         return;
-    rebuildGroupLamps();
-    sendGroup(currentGroup_);
+    sendGroup(currentGroup_, lamps);
     allLamps_->viewport()->update();
 }
 
 void CDlgLampGroup::removeLamps(bool all)
 {
-    GroupRecord* group = context_.model.group(currentGroup_);
+    const GroupRecord* group = context_.model.group(currentGroup_);
     if (!group || inGroup_->count() == 0)
         return;
+    std::set<qint32> lamps = group->lamps;
     int removed = 0;
     for (int i = 0; i < inGroup_->count(); ++i) {
         QListWidgetItem* item = inGroup_->item(i);
         if (!all && !item->isSelected())
             continue;
-        const int lampNo = item->data(kLampRole).toInt();
-        group->lamps.erase(lampNo);
-        if (LampRecord* lamp = context_.model.lamp(lampNo))
-            lamp->groupNo = -1;
+        lamps.erase(item->data(kLampRole).toInt());
         ++removed;
     }
-    if (all) {
-        // Lamps 51-56 have no item; "All>>" empties the set all the same.
-        group->lamps.clear();
-    }
+    // Lamps 51-56 have no item; "All>>" empties the set all the same.
+    if (all)
+        lamps.clear();
     if (removed == 0)
         return;
-    rebuildGroupLamps();
-    sendGroup(currentGroup_);
+    sendGroup(currentGroup_, lamps);
     allLamps_->viewport()->update();
 }
 
@@ -305,5 +276,5 @@ void CDlgLampGroup::deleteSelected()
         context_.prompts.tell(patch_texts::chooseGroup(), patch_texts::prompt());
         return;
     }
-    context_.sender.send(patch_frames::groupDeleteOne(context_.link.modelCode(), row + 1), kWriteDelayMs);
+    context_.sender.send(groupDeleteOne(context_.link.modelCode(), row + 1), kWriteDelayMs);
 }

@@ -2,12 +2,14 @@
 #include "vantor/page/dlg_base.h"
 #include "vantor/page/page_context.h"
 #include "vantor/patch/edit_grid.h"
-#include "vantor/patch/pending_writes.h"
+
+#include <set>
 
 class QListWidget;
 class QPushButton;
 
-// The 30 lamp groups: names, enabled flags and member lamps, one frame per change.
+// The 30 lamp groups: names, enabled flags and member lamps, shown from the model, one write of
+// the whole group per change.
 class CDlgLampGroup : public CDlgBase {
     Q_OBJECT
 public:
@@ -34,15 +36,15 @@ public:
     static QString lampItemText(int lampNo, const QString& name, int slot, int dmxStart);
 
 private:
-    void installRoutes();
-    void groupAnswer(const QByteArray& frame, bool toWrite);
+    void groupChanged(int groupNo);
     void allGroupsDeleted();
     void showGroup(int groupNo);
     void selectGroup(int row);
     void rebuildGroupLamps();
     void rebuildAllLamps();
     bool endEdit(const EditGrid::CellEdit& edit);
-    void sendGroup(int groupNo);
+    // The group as the row shows it, with `lamps` as its set.
+    void sendGroup(int groupNo, const std::set<qint32>& lamps);
     void addLamps(bool all);
     void removeLamps(bool all);
     void refresh();
@@ -50,7 +52,6 @@ private:
     void updateEnabling();
 
     PageContext& context_;
-    PendingWrites pendingWrites_;
     EditGrid* grid_;
     QListWidget* inGroup_;
     QListWidget* allLamps_;

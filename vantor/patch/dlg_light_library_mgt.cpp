@@ -10,8 +10,7 @@
 #include "vantor/patch/library_rules.h"
 #include "vantor/patch/patch_frames.h"
 #include "vantor/patch/patch_texts.h"
-#include "vantor/transfer/data_model.h"
-#include "vantor/transfer/table_records.h"
+#include "vantor/model/data_model.h"
 #include "vantor/transfer/transfer_engine.h"
 #include "vantor/transfer/transfer_paths.h"
 
@@ -75,14 +74,9 @@ CDlgLightLibraryMgt::CDlgLightLibraryMgt(PageContext& context, QWidget* parent)
     layout->setColumnStretch(0, 3);
     layout->setColumnStretch(2, 2);
 
-    for (int row = 0; row < kSlots; ++row) {
+    for (int row = 0; row < kSlots; ++row)
         slots_->setText(row, 0, QString::number(row + 1));
-        rows_ << QString();
-    }
-    for (int i = 0; i < context_.model.libraryNames.size() && i < kSlots; ++i)
-        rows_[i] = context_.model.libraryNames.at(i);
-    total_ = int(context_.model.libraryNames.size());
-    showRows();
+    showSlotTable();
 
     // By mouse or keyboard alike.
     connect(slots_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -104,7 +98,7 @@ CDlgLightLibraryMgt::CDlgLightLibraryMgt(PageContext& context, QWidget* parent)
     updateEnabling();
 
     ReceiveDispatcher& d = context_.dispatcher;
-    d.addHandler(ReceiveRoute::LibrarySlotNames, this, [this](const QByteArray& f) { libraryNamePage(f); });
+    connect(&context_.model, &CDataModel::libraryNamesChanged, this, &CDlgLightLibraryMgt::showSlotTable);
     d.addHandler(ReceiveRoute::LibrarySaved, this, [this](const QByteArray&) { context_.prompts.closeWait(); });
 }
 
@@ -119,17 +113,13 @@ void CDlgLightLibraryMgt::updateEnabling()
     connection_controls::enableWhenConnected({load_, readSlots_, deleteAll_}, connected);
 }
 
-void CDlgLightLibraryMgt::libraryNamePage(const QByteArray& frame)
+void CDlgLightLibraryMgt::showSlotTable()
 {
-    const std::optional<LibraryNamePage> page = decodeLibraryNamePage(frame);
-    if (!page)
-        return;
-    QStringList names;
-    for (const QString& name : page->names)
-        names << name;
-    if (!library_rules::storePage(rows_, page->pageNo, page->total, names))
-        return;
-    total_ = page->total;
+    const QStringList& names = context_.model.libraryNames();
+    rows_.clear();
+    for (int row = 0; row < kSlots; ++row)
+        rows_ << (row < names.size() ? names.at(row) : QString());
+    total_ = int(names.size());
     showRows();
 }
 
@@ -217,6 +207,6 @@ void CDlgLightLibraryMgt::sendSlotTable(int count)
     std::vector<QByteArray> names;
     for (int row = 0; row < std::min(count, kSlots); ++row)
         names.push_back(gbk::encode(rows_.at(row)));
-    for (const QByteArray& frame : patch_frames::libraryNamePages(context_.link.modelCode(), names))
+    for (const QByteArray& frame : libraryNamePages(context_.link.modelCode(), names))
         context_.sender.send(frame, kPageIntervalMs);
 }

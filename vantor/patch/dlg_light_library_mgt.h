@@ -35,7 +35,8 @@ public:
     void loadSelectedFile();
 
 private:
-    void libraryNamePage(const QByteArray& frame);
+    // The slot table as the model holds it.
+    void showSlotTable();
     void showRows();
     void refreshFileFlags();
     void slotRowClicked(int row);

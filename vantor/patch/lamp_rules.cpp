@@ -3,6 +3,8 @@
 #include "common/gbk_text.h"
 #include "vantor/patch/patch_texts.h"
 
+#include <algorithm>
+
 namespace lamp_rules {
 
 QStringList modelList(const QStringList& libraryNames)
@@ -38,10 +40,26 @@ std::optional<int> parseBoundedNumber(const QString& text, int max)
 
 std::optional<Refusal> checkName(const QString& text)
 {
+    if (!gbk::canEncode(text))
+        return Refusal{patch_texts::nameNotGbk().arg(text)};
     if (gbk::encode(text).size() > kNameBytes)
         return Refusal{patch_texts::nameTooLong()};
     return std::nullopt;
 }
+
+namespace {
+// Digits the installer typed are refused with the range they left, anything else as no number.
+std::optional<Refusal> checkNumber(const QString& text, int max, const QString& rangeText)
+{
+    if (parseBoundedNumber(text, max))
+        return std::nullopt;
+    const bool digits = std::all_of(text.begin(), text.end(),
+                                    [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+    if (digits)
+        return Refusal{rangeText.arg(max)};
+    return Refusal{patch_texts::enterDigits()};
+}
+}  // namespace
 
 std::optional<Refusal> checkLampCell(LampColumn column, const QString& text, const QStringList& models)
 {
@@ -55,13 +73,9 @@ std::optional<Refusal> checkLampCell(LampColumn column, const QString& text, con
         return std::nullopt;
     }
     case LampColumn::DmxStart:
-        if (!parseBoundedNumber(text, kMaxDmxStart))
-            return Refusal{patch_texts::enterDigits()};
-        return std::nullopt;
+        return checkNumber(text, kMaxDmxStart, patch_texts::dmxStartRange());
     case LampColumn::Channels:
-        if (!parseBoundedNumber(text, kMaxChannels))
-            return Refusal{patch_texts::enterDigits()};
-        return std::nullopt;
+        return checkNumber(text, kMaxChannels, patch_texts::channelsRange());
     default:
         return std::nullopt;
     }

@@ -2,6 +2,7 @@
 
 #include "common/gbk_text.h"
 #include "vantor/patch/patch_texts.h"
+#include "vantor/transfer/transfer_paths.h"
 
 #include <QDir>
 
@@ -10,8 +11,6 @@
 namespace library_rules {
 
 namespace {
-constexpr int kPages = 4;
-constexpr int kNamesPerPage = 5;
 const QString kSuffix = QStringLiteral(".dat");
 }  // namespace
 
@@ -46,6 +45,8 @@ bool fileEnabled(const QString& fileName, const QStringList& rows)
 
 std::optional<QString> slotNameProblem(const QString& name)
 {
+    if (!transfer_paths::isLibraryFileName(name))
+        return patch_texts::libraryNameNotAFileName().arg(name);
     if (!gbk::canEncode(name))
         return patch_texts::libraryNameNotGbk().arg(name);
     if (gbk::encode(name).size() > kNameBytes)
@@ -58,6 +59,12 @@ LoadPlan planLoad(const QStringList& rows, int selectedRow, const QString& fileN
     LoadPlan plan;
     const QStringList named = leadingNames(rows);
     const int n = int(named.size());
+    // A named row after a gap must stay in the table, and so must every name before it.
+    int highest = n;
+    for (int i = 0; i < rows.size() && i < kSlots; ++i) {
+        if (!rows.at(i).isEmpty())
+            highest = std::max(highest, i + 1);
+    }
     const bool selectedNamed = selectedRow >= 0 && selectedRow < rows.size() && !rows.at(selectedRow).isEmpty();
     if (!selectedNamed) {
         if (n + 1 > kSlots) {
@@ -67,7 +74,7 @@ LoadPlan planLoad(const QStringList& rows, int selectedRow, const QString& fileN
         plan.step = LoadPlan::Step::Ask;
         plan.text = patch_texts::askLoad().arg(fileName);
         plan.row = n;
-        plan.count = n + 1;
+        plan.count = std::max(n + 1, highest);
         return plan;
     }
     const QString& current = rows.at(selectedRow);
@@ -75,33 +82,8 @@ LoadPlan planLoad(const QStringList& rows, int selectedRow, const QString& fileN
     plan.text = named.contains(fileName) && current == fileName ? patch_texts::askReload().arg(fileName)
                                                                 : patch_texts::askReplace().arg(current, fileName);
     plan.row = selectedRow;
-    // A named row after a gap must stay in the table, and so must every name before it.
-    int highest = n;
-    for (int i = 0; i < rows.size() && i < kSlots; ++i) {
-        if (!rows.at(i).isEmpty())
-            highest = std::max(highest, i + 1);
-    }
     plan.count = highest;
     return plan;
-}
-
-bool storePage(QStringList& rows, int pageNo, int total, const QStringList& names)
-{
-    if (pageNo < 1 || pageNo > kPages)
-        return false;
-    while (rows.size() < kSlots)
-        rows << QString();
-    const int first = kNamesPerPage * (pageNo - 1);
-    int last = first;
-    for (int i = 0; i < kNamesPerPage; ++i) {
-        rows[first + i] = i < names.size() ? names.at(i) : QString();
-        last = first + i;
-    }
-    if (kNamesPerPage * pageNo >= total) {
-        for (int row = last + 1; row < kSlots; ++row)
-            rows[row].clear();
-    }
-    return true;
 }
 
 }  // namespace library_rules

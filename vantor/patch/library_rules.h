@@ -33,8 +33,4 @@ struct LoadPlan {
 };
 LoadPlan planLoad(const QStringList& rows, int selectedRow, const QString& fileName);
 
-// The slot rows after a name page: `total` names, this page's names from row 5*(page-1).
-// Returns false for a page that cannot be part of a 20-slot table (page outside 1..4).
-bool storePage(QStringList& rows, int pageNo, int total, const QStringList& names);
-
 }  // namespace library_rules

@@ -6,8 +6,13 @@
 // The texts the library setting page and its child pages show.
 namespace patch_texts {
 inline QString nameTooLong() { return QStringLiteral("灯具名称不能超过16个英文字符或者8个汉字。"); }
+// A lamp or group name with characters outside GBK would reach the controller altered.
+inline QString nameNotGbk() { return QStringLiteral("名称 <%1> 含有无法保存到控制器的字符，请重新输入。"); }
 inline QString wrongModel() { return QStringLiteral("请输入正确的灯具型号。"); }
 inline QString enterDigits() { return QStringLiteral("请输入数字。"); }
+// Digits that leave the field's range (%1: the highest value).
+inline QString dmxStartRange() { return QStringLiteral("DMX起始地址请输入0到%1之间的数字。"); }
+inline QString channelsRange() { return QStringLiteral("占用通道数请输入0到%1之间的数字。"); }
 inline QString chooseLamp() { return QStringLiteral("请选中某个灯具."); }
 inline QString chooseGroup() { return QStringLiteral("请选中某个组别."); }
 inline QString tooManyLibraries() { return QStringLiteral("添加的灯库文件过多，选用的灯库文件最多为20个，请重新选择。"); }
@@ -19,6 +24,7 @@ inline QString fileUnreadable() { return QStringLiteral("文件格式不正确�
 inline QString savingLibraries() { return QStringLiteral("正在进行设备导入初始化，请稍后..."); }
 // A file name that cannot be a slot name: it would not fit its 32-byte entry, or not be GBK.
 inline QString libraryNameTooLong() { return QStringLiteral("灯库文件名 <%1> 超过32个字节（16个汉字），请将文件改名后再加载。"); }
+inline QString libraryNameNotAFileName() { return QStringLiteral("灯库文件名 <%1> 不能用作文件名，请将文件改名后再加载。"); }
 inline QString libraryNameNotGbk() { return QStringLiteral("灯库文件名 <%1> 含有无法保存到控制器的字符，请将文件改名后再加载。"); }
 inline QString prompt() { return QStringLiteral("提示"); }
 inline QString needsConnection() { return page_texts::needsConnection(); }

@@ -1,5 +1,7 @@
 #include "vantor/transfer/connect_time_reads.h"
 
+#include "vantor/model/model_feed.h"
+
 namespace {
 
 constexpr int kRetryMs = 1000;
@@ -15,7 +17,27 @@ constexpr int kMotionNames = int(TransferKind::ReadMotionFigureNames);
 
 }  // namespace
 
-ConnectTimeReads::ConnectTimeReads(ExchangeSlot& slot, QObject* parent) : QObject(parent), slot_(slot) {}
+ConnectTimeReads::ConnectTimeReads(ExchangeSlot& slot, ModelFeed& feed, QObject* parent) : QObject(parent), slot_(slot)
+{
+    connect(&feed, &ModelFeed::libraryPageRead, this, &ConnectTimeReads::libraryPageRead);
+    connect(&feed, &ModelFeed::lampRead, this, &ConnectTimeReads::lampRead);
+    connect(&feed, &ModelFeed::groupRead, this, &ConnectTimeReads::groupRead);
+    connect(&feed, &ModelFeed::channelBlockRead, this, &ConnectTimeReads::channelBlockRead);
+    connect(&feed, &ModelFeed::sceneModuleRead, this, &ConnectTimeReads::sceneModuleRead);
+    connect(&feed, &ModelFeed::figurePageRead, this, &ConnectTimeReads::figurePageRead);
+    feed.setFigureTableAsked([this] { return figureTableAsked(); });
+}
+
+std::optional<FigureTable> ConnectTimeReads::figureTableAsked() const
+{
+    if (slot_.job().chain != read_chain::Full)
+        return std::nullopt;
+    if (awaiting(kMotionNames))
+        return FigureTable::Motion;
+    if (awaiting(kColourNames))
+        return FigureTable::Colour;
+    return std::nullopt;
+}
 
 bool ConnectTimeReads::awaiting(int kind) const
 {
@@ -153,22 +175,18 @@ void ConnectTimeReads::advanceRecord(ExchangeTimer timer)
 // ---------------------------------------------------------------------------------------------
 // Answers
 
-void ConnectTimeReads::libraryNamePage(const QByteArray& frame)
+void ConnectTimeReads::libraryPageRead(int pageNo, int total)
 {
-    const std::optional<LibraryNamePage> page = decodeLibraryNamePage(frame);
-    if (!page)
-        return;
-    slot_.model().storeLibraryNamePage(*page);
     const TransferJob& job = slot_.job();
     if (!awaiting(kLibraryNames) || (job.chain != read_chain::Full && job.chain != read_chain::LibraryNamesOnly))
         return;
     if (cancelledFinish())
         return;
-    if (page->total != libraryTotal_) {
+    if (total != libraryTotal_) {
         libraryPagesSeen_.clear();
-        libraryTotal_ = page->total;
+        libraryTotal_ = total;
     }
-    libraryPagesSeen_.insert(page->pageNo);
+    libraryPagesSeen_.insert(pageNo);
     const int pages = std::max(1, (libraryTotal_ + library_page::kEntriesPerPage - 1) / library_page::kEntriesPerPage);
     for (int k = 1; k <= pages; ++k) {
         if (!libraryPagesSeen_.count(k))
@@ -183,17 +201,14 @@ void ConnectTimeReads::libraryNamePage(const QByteArray& frame)
     }
 }
 
-void ConnectTimeReads::lampAnswer(const QByteArray& frame)
+void ConnectTimeReads::lampRead(int lampNo)
 {
-    const std::optional<LampAnswer> answer = decodeLampAnswer(frame);
-    if (!answer || !slot_.model().storeLamp(*answer))
-        return;
     const TransferJob& job = slot_.job();
     if (!awaiting(kLamps) || (job.chain != read_chain::Full && job.chain != read_chain::LampsOnly))
         return;
     if (cancelledFinish())
         return;
-    if (answer->lampNo != job.packetNo)
+    if (lampNo != job.packetNo)
         return;
     advanceRecord(ExchangeTimer::ReadLamp);
     if (job.packetNo <= CDataModel::kLamps) {
@@ -206,17 +221,14 @@ void ConnectTimeReads::lampAnswer(const QByteArray& frame)
     }
 }
 
-void ConnectTimeReads::groupAnswer(const QByteArray& frame)
+void ConnectTimeReads::groupRead(int groupNo)
 {
-    const std::optional<GroupAnswer> answer = decodeGroupAnswer(frame);
-    if (!answer || !slot_.model().storeGroup(*answer))
-        return;
     const TransferJob& job = slot_.job();
     if (!awaiting(kLampGroups) || (job.chain != read_chain::Full && job.chain != read_chain::LampGroupsOnly))
         return;
     if (cancelledFinish())
         return;
-    if (answer->groupNo != job.packetNo)
+    if (groupNo != job.packetNo)
         return;
     advanceRecord(ExchangeTimer::ReadGroup);
     if (job.packetNo <= CDataModel::kGroups) {
@@ -229,17 +241,14 @@ void ConnectTimeReads::groupAnswer(const QByteArray& frame)
     }
 }
 
-void ConnectTimeReads::channelDataAnswer(const QByteArray& frame)
+void ConnectTimeReads::channelBlockRead(int blockNo)
 {
-    const std::optional<ChannelDataAnswer> answer = decodeChannelDataAnswer(frame);
-    if (!answer || !slot_.model().storeChannelBlock(*answer))
-        return;
     const TransferJob& job = slot_.job();
     if (!awaiting(kChannelData) || job.chain != read_chain::Full)
         return;
     if (cancelledFinish())
         return;
-    if (answer->blockNo != job.packetNo)
+    if (blockNo != job.packetNo)
         return;
     advanceRecord(ExchangeTimer::ReadChannelData);
     if (job.packetNo <= CDataModel::kChannelBlocks) {
@@ -250,17 +259,14 @@ void ConnectTimeReads::channelDataAnswer(const QByteArray& frame)
     }
 }
 
-void ConnectTimeReads::sceneModuleAnswer(const QByteArray& frame)
+void ConnectTimeReads::sceneModuleRead(int recordNo)
 {
-    const std::optional<SceneModuleAnswer> answer = decodeSceneModuleAnswer(frame);
-    if (!answer || !awaiting(kSceneModules) || slot_.job().chain != read_chain::Full)
+    const TransferJob& job = slot_.job();
+    if (!awaiting(kSceneModules) || job.chain != read_chain::Full)
         return;
     if (cancelledFinish())
         return;
-    if (!slot_.model().storeSceneModule(*answer))
-        return;
-    const TransferJob& job = slot_.job();
-    if (answer->recordNo != job.packetNo)
+    if (recordNo != job.packetNo)
         return;
     advanceRecord(ExchangeTimer::ReadSceneModule);
     if (job.packetNo <= CDataModel::kGroups) {
@@ -272,20 +278,16 @@ void ConnectTimeReads::sceneModuleAnswer(const QByteArray& frame)
     }
 }
 
-void ConnectTimeReads::figureNamePage(const QByteArray& packet)
+void ConnectTimeReads::figurePageRead(FigureTable table, int pageNo)
 {
-    const bool motion = awaiting(kMotionNames);
-    if ((!motion && !awaiting(kColourNames)) || slot_.job().chain != read_chain::Full)
-        return;
-    const std::optional<FigureNamePage> page = decodeFigureNamePage(packet);
-    if (!page)
+    if (figureTableAsked() != table)
         return;
     if (cancelledFinish())
         return;
     const TransferJob& job = slot_.job();
-    if (page->pageNo != job.packetNo)
+    if (pageNo != job.packetNo)
         return;
-    slot_.model().storeFigureNamePage(motion ? FigureTable::Motion : FigureTable::Colour, *page);
+    const bool motion = table == FigureTable::Motion;
     advanceRecord(motion ? ExchangeTimer::ReadMotionFigureNames : ExchangeTimer::ReadColourFigureNames);
     if (job.packetNo <= figure_name_page::kPages) {
         requestFigurePage();

@@ -1,20 +1,23 @@
 #pragma once
 #include "vantor/transfer/exchange_slot.h"
-#include "vantor/transfer/table_records.h"
+#include "vantor/model/table_records.h"
 
 #include <QByteArray>
 #include <QObject>
 
+#include <optional>
 #include <set>
 
-// Reads the controller's tables into CDataModel one record at a time, behind the progress
-// dialog: library names, lamps, groups, channel data, scene modules, motion and colour figure
-// names (the full chain after connecting), or one table for the lamp and group pages.
-// Every answer that arrives is stored; only the awaited one moves the read on.
+class ModelFeed;
+
+// Reads the controller's tables one record at a time, behind the progress dialog: library names,
+// lamps, groups, channel data, scene modules, motion and colour figure names (the full chain
+// after connecting), or one table for the lamp and group pages. The model's feed stores every
+// answer that arrives and says which came; only the awaited one moves the read on.
 class ConnectTimeReads : public QObject, public ExchangeSlot::Exchange {
     Q_OBJECT
 public:
-    explicit ConnectTimeReads(ExchangeSlot& slot, QObject* parent = nullptr);
+    ConnectTimeReads(ExchangeSlot& slot, ModelFeed& feed, QObject* parent = nullptr);
 
     // Each returns true when the progress dialog was not up yet: the progress state has been
     // begun and the caller shows the dialog (CDlgProgress::runModal). Otherwise the dialog that
@@ -24,14 +27,8 @@ public:
     bool startLampGroupsOnly();   // chain 1, the group page's "刷新"
     bool startLampsOnly();        // chain 2, the lamp page's "刷新"
 
-    // Answers (routes LibrarySlotNames, LampEntryRead, LampGroupRead, ChannelData,
-    // EffectDataReply, EffectDataPacket).
-    void libraryNamePage(const QByteArray& frame);
-    void lampAnswer(const QByteArray& frame);
-    void groupAnswer(const QByteArray& frame);
-    void channelDataAnswer(const QByteArray& frame);
-    void sceneModuleAnswer(const QByteArray& frame);
-    void figureNamePage(const QByteArray& packet);
+    // The figure name table asked for now, if any: its packets do not say.
+    std::optional<FigureTable> figureTableAsked() const;
 
     // Whether the step that reads `kind` is the one running now.
     bool awaiting(int kind) const;
@@ -51,6 +48,14 @@ private:
     void advanceRecord(ExchangeTimer timer);
     void startStep(int kind, int count);
     bool cancelledFinish();
+
+    // What the feed stored.
+    void libraryPageRead(int pageNo, int total);
+    void lampRead(int lampNo);
+    void groupRead(int groupNo);
+    void channelBlockRead(int blockNo);
+    void sceneModuleRead(int recordNo);
+    void figurePageRead(FigureTable table, int pageNo);
 
     ExchangeSlot& slot_;
     std::set<int> libraryPagesSeen_;

@@ -1,11 +1,9 @@
 #include "vantor/transfer/exchange_slot.h"
 
-ExchangeSlot::ExchangeSlot(TransferLink& link, Scheduler& scheduler, CDataModel& model, ProgressState& progress,
-                           QObject* parent)
+ExchangeSlot::ExchangeSlot(TransferLink& link, Scheduler& scheduler, ProgressState& progress, QObject* parent)
     : QObject(parent),
       link_(link),
       scheduler_(scheduler),
-      model_(model),
       progress_(progress),
       timers_(scheduler, {[this] { return progress_.isCancelled(); }, [this] { finish(Outcome::Cancelled); },
                           [this] {
@@ -30,7 +28,7 @@ void ExchangeSlot::take(Exchange& exchange)
     timers_.stopAll();
     if (holder_)
         holder_->close(Outcome::Cancelled);
-    model_.job.reset();
+    job_.reset();
     holder_ = &exchange;
 }
 
@@ -50,7 +48,7 @@ void ExchangeSlot::finish(Outcome outcome)
 {
     timers_.stopAll();
     const bool success = holder_ ? holder_->close(outcome) : outcome == Outcome::Completed;
-    model_.job.reset();
+    job_.reset();
     // After the user broke off, the dialog is gone and wants no result.
     if (outcome != Outcome::Cancelled)
         progress_.reportResult(success);

@@ -1,7 +1,7 @@
 #pragma once
 #include "common/scheduler.h"
 #include "vantor/link/transfer_link.h"
-#include "vantor/transfer/data_model.h"
+#include "vantor/transfer/transfer_job.h"
 #include "vantor/transfer/exchange_timers.h"
 #include "vantor/transfer/progress_state.h"
 #include "vantor/transfer/retry_timers.h"
@@ -36,17 +36,15 @@ public:
 
     static constexpr qint64 kDeadlineMs = RetryTimers::kDeadlineMs;
 
-    ExchangeSlot(TransferLink& link, Scheduler& scheduler, CDataModel& model, ProgressState& progress,
-                 QObject* parent = nullptr);
+    ExchangeSlot(TransferLink& link, Scheduler& scheduler, ProgressState& progress, QObject* parent = nullptr);
     ~ExchangeSlot() override;
 
     TransferLink& link() { return link_; }
     Scheduler& scheduler() { return scheduler_; }
-    CDataModel& model() { return model_; }
     ProgressState& progress() { return progress_; }
-    TransferJob& job() { return model_.job; }
-    const TransferJob& job() const { return model_.job; }
-    bool idle() const { return model_.job.idle(); }
+    TransferJob& job() { return job_; }
+    const TransferJob& job() const { return job_; }
+    bool idle() const { return job_.idle(); }
     bool heldBy(const Exchange& exchange) const { return holder_ == &exchange; }
 
     void take(Exchange& exchange);
@@ -63,7 +61,7 @@ public:
 private:
     TransferLink& link_;
     Scheduler& scheduler_;
-    CDataModel& model_;
+    TransferJob job_;
     ProgressState& progress_;
     RetryTimers timers_;
     Exchange* holder_ = nullptr;

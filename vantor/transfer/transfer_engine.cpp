@@ -22,7 +22,6 @@ TransferEngine::TransferEngine(ExchangeSlot& slot, QObject* parent)
     : QObject(parent),
       slot_(slot),
       link_(slot.link()),
-      model_(slot.model()),
       progress_(slot.progress()),
       job_(slot.job())
 {
@@ -185,7 +184,7 @@ TransferEngine::StartOutcome TransferEngine::StartLibrarySlotLoad(int slot, cons
     if (slot < 1 || slot > 20)
         return {Start::InvalidRequest, {}};
     // The name becomes part of a path: it must stay a plain name inside the library folder.
-    if (!isSafeFileName(libraryName) || !isSafeFileName(libraryName + QStringLiteral(".dat")))
+    if (!transfer_paths::isLibraryFileName(libraryName))
         return {Start::UnsafeName, {}};
     abandonCurrent();
     mode_ = FileMode::Folder;

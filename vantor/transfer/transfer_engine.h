@@ -1,6 +1,5 @@
 #pragma once
 #include "common/scheduler.h"
-#include "vantor/transfer/data_model.h"
 #include "vantor/transfer/progress_state.h"
 #include "vantor/transfer/exchange_slot.h"
 
@@ -129,7 +128,6 @@ private:
 
     ExchangeSlot& slot_;
     TransferLink& link_;
-    CDataModel& model_;
     ProgressState& progress_;
     TransferJob& job_;
     QString programFolder_;

@@ -1,8 +1,15 @@
 #include "vantor/transfer/transfer_paths.h"
 
+#include "common/safe_file_name.h"
+
 #include <QDir>
 
 namespace transfer_paths {
+
+bool isLibraryFileName(const QString& libraryName)
+{
+    return isSafeFileName(libraryName) && isSafeFileName(libraryName + QStringLiteral(".dat"));
+}
 
 QString kindFolder(const QString& programFolder, TransferKind kind)
 {

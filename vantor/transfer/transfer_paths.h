@@ -14,6 +14,9 @@ QString kindFolder(const QString& programFolder, TransferKind kind);
 // Folder-mode file name of one index ("场景效果灯-模式10.scn"); for kind 13 the library name
 // with ".dat". Empty when the kind has no folder files.
 QString folderFileName(TransferKind kind, int fileIndex, const QString& libraryName = {});
+// Whether a library name can name its file in the library folder: the one check of the library
+// manager (before anything is sent) and of the library load.
+bool isLibraryFileName(const QString& libraryName);
 
 QString modelName(std::uint8_t modelCode);
 // "%y-%m-%d": 13-12-14 for 14 December 2013.
