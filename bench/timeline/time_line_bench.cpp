@@ -1,6 +1,7 @@
 // The time line's paint and drag costs on the UI thread, offscreen. Rows hold at most 20
 // blocks, so the fullest time line is 30 groups of 20 blocks.
 //   time_line_bench [frames]   prints median and worst ms per frame
+#include "common/scheduler.h"
 #include "vantor/timeline/dlg_sound_control_time_line.h"
 #include "vantor/timeline/effect_time_line.h"
 #include "vantor/timeline/time_line_model.h"
@@ -76,7 +77,8 @@ int main(int argc, char** argv)
 
     NullSender sender;
     TimeLineModel model;
-    EffectTimeLine timeLine(model, sender, [] { return std::uint8_t(0xB3); });
+    QtScheduler scheduler;
+    EffectTimeLine timeLine(model, sender, scheduler, [] { return std::uint8_t(0xB3); });
     CDlgSoundControlTimeLine view(model, timeLine);
     view.resize(1000, 1120);  // every one of the 31 rows in view
     view.show();

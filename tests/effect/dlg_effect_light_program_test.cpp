@@ -2,6 +2,7 @@
 
 #include "controls/my_color_button.h"
 #include "fake_page_context.h"
+#include "group_blocks_packet.h"
 #include "vantor/effect/effect_menu_items.h"
 #include "vantor/timeline/dlg_sound_control_time_line.h"
 #include "vantor/timeline/effect_time_line.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 using namespace effect_frames;
@@ -176,12 +178,18 @@ TEST_F(EffectPageTest, DeleteRefusalsAreTold)
     row.count = 4;
     for (int i = 0; i < 4; ++i)
         row.blocks[size_t(i)] = TimeBlock{i * 10, i * 10 + 10};
-    t.receiveSegments(segmentsWrite(kModel, 2, Segments{}));
-    t.receiveGroupBlocks(groupBlocksWrite(kModel, 2, row));
+    std::vector<BlockEntry> entries;
+    for (int i = 0; i < 4; ++i)
+        entries.push_back({1, row.blocks[size_t(i)].start, row.blocks[size_t(i)].end});
+    t.receiveGroupBlocksPacket(groupBlocksPacket(1, 4, entries));
+    t.receiveGroupBlocksPacket(groupBlocksPacket(2, 0, {}));
+    t.receiveGroupBlocksPacket(groupBlocksPacket(3, 0, {}));
     EnableBitmaps on{};
     for (auto& g : on)
         g.fill(true);
-    t.receiveEnableBitmaps(enableBitmapsWrite(kModel, 2, on));
+    QByteArray bitmaps = enableBitmapsWrite(kModel, 2, on);
+    bitmaps[5] = 0;  // as answered to the read
+    t.receiveEnableBitmaps(bitmaps);
     page->runMenuCommand(EffectMenuCommand::Delete, 1, 3);
     page->runMenuCommand(EffectMenuCommand::Delete, 1, 4);
     EXPECT_EQ(fake.prompts.told, (QStringList{"提示|请从最后一个时间块开始删除。", "|此时间块已经被使用，不可以删除。"}));
@@ -212,6 +220,110 @@ TEST_F(EffectPageTest, MenusOfferWhatTheRowAllows)
     EXPECT_TRUE(items[6].checked);
     EXPECT_TRUE(items[7].enabled);
     EXPECT_EQ(texts(effectMenuItems(page->timeLine(), 0, 0)), (QStringList{"新建", "删除所有"}));
+}
+
+}  // namespace
+
+namespace {
+
+// What the menus offer before and after the mode's answers, and why not.
+struct MenuState {
+    const char* name;
+    bool segments;  // the segments answered
+    bool blocks;    // all groups' blocks answered
+    bool bitmaps;   // the enable bitmaps answered
+    int row;
+    int block;
+    EffectMenuCommand command;
+    bool enabled;
+    const char* why;  // empty when enabled
+};
+
+void PrintTo(const MenuState& s, std::ostream* os)
+{
+    *os << s.name;
+}
+
+class EffectMenuStates : public EffectPageTest, public ::testing::WithParamInterface<MenuState> {};
+
+TEST_P(EffectMenuStates, GreyWhatCannotActYetAndSayWhy)
+{
+    const MenuState& c = GetParam();
+    page->chooseMode(2);
+    EffectTimeLine& t = page->timeLine();
+    if (c.segments) {
+        Segments one;
+        one.count = 1;
+        one.segments[0] = TimeBlock{0, 10, 0};
+        one.enabled[0] = true;
+        QByteArray answer = segmentsWrite(kModel, 2, one);
+        answer[5] = 0;
+        t.receiveSegments(answer);
+    }
+    if (c.blocks) {
+        // Group 1 holds two blocks; group 2 one that ends at 2000 s.
+        t.receiveGroupBlocksPacket(groupBlocksPacket(1, 3, {{1, 0, 10}, {1, 10, 20}, {2, 1990, 2000}}));
+        t.receiveGroupBlocksPacket(groupBlocksPacket(2, 0, {}));
+        t.receiveGroupBlocksPacket(groupBlocksPacket(3, 0, {}));
+    }
+    if (c.bitmaps) {
+        EnableBitmaps on{};
+        for (auto& g : on)
+            g.fill(true);
+        QByteArray answer = enableBitmapsWrite(kModel, 2, on);
+        answer[5] = 0;
+        t.receiveEnableBitmaps(answer);
+    }
+    const std::vector<EffectMenuItem> items = effectMenuItems(t, c.row, c.block);
+    const auto item = std::find_if(items.begin(), items.end(), [&](const EffectMenuItem& i) { return i.command == c.command; });
+    ASSERT_NE(item, items.end());
+    EXPECT_EQ(item->enabled, c.enabled);
+    EXPECT_EQ(item->whyDisabled, c.enabled ? QString() : QString::fromUtf8(c.why));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EffectMenuStates,
+    ::testing::Values(
+        MenuState{"MasterDeleteAllBeforeTheSegments", false, true, true, 0, 0, EffectMenuCommand::DeleteAllSegments,
+                  false, "时间段尚未读出，不能修改"},
+        MenuState{"MasterDeleteAllWithTheSegments", true, false, false, 0, 0, EffectMenuCommand::DeleteAllSegments, true, ""},
+        MenuState{"MasterDisableBeforeTheSegments", false, true, true, 0, 1, EffectMenuCommand::Disable, false,
+                  "时间段尚未读出，不能修改"},
+        MenuState{"DeleteBeforeTheEnableFlags", true, true, false, 1, 2, EffectMenuCommand::Delete, false,
+                  "时间块的启用状态尚未读出，不能修改"},
+        MenuState{"DeleteBeforeTheBlocks", true, false, true, 1, 2, EffectMenuCommand::Delete, false,
+                  "该组的时间块尚未读全，不能修改"},
+        MenuState{"DeleteWithEverythingRead", true, true, true, 1, 2, EffectMenuCommand::Delete, true, ""},
+        MenuState{"NewOnARowEndingAt2000", true, true, true, 2, 0, EffectMenuCommand::New, false,
+                  "时间块已到2000秒，不可以继续添加。"},
+        MenuState{"NewOnARowWithRoom", true, true, true, 1, 0, EffectMenuCommand::New, true, ""}),
+    [](const ::testing::TestParamInfo<MenuState>& info) { return std::string(info.param.name); });
+
+TEST_F(EffectPageTest, NewOnARowEndingAt2000SaysWhy)
+{
+    page->chooseMode(2);
+    EffectTimeLine& t = page->timeLine();
+    t.receiveGroupBlocksPacket(groupBlocksPacket(1, 1, {{2, 1990, 2000}}));
+    t.receiveGroupBlocksPacket(groupBlocksPacket(2, 0, {}));
+    t.receiveGroupBlocksPacket(groupBlocksPacket(3, 0, {}));
+    EnableBitmaps on{};
+    QByteArray answer = enableBitmapsWrite(kModel, 2, on);
+    answer[5] = 0;
+    t.receiveEnableBitmaps(answer);
+    page->runMenuCommand(EffectMenuCommand::New, 2, 0);
+    EXPECT_EQ(fake.prompts.told, (QStringList{"提示|时间块已到2000秒，不可以继续添加。"}));
+}
+
+TEST_F(EffectPageTest, ACopyReportAfterTheProgressWasClosedReadsTheModeAgain)
+{
+    page->chooseMode(5);
+    page->sourceCombo()->setCurrentIndex(0);
+    fake.prompts.waitPatienceMs = 0;  // the installer closes "复制进度" before the report
+    page->copyButton()->click();
+    fake.sender.sent.clear();
+    // Copy finished: 20 bytes, command 0x64, byte 4 = 100, checksum 0x8C.
+    fake.dispatcher.dispatch(QByteArray::fromHex("FD1464B364") + QByteArray(14, '\0') + QByteArray::fromHex("8C"));
+    EXPECT_EQ(frames(), (QList<QByteArray>{segmentsRead(kModel, 5), allGroupBlocksRead(kModel, 5), enableBitmapsRead(kModel, 5)}));
 }
 
 }  // namespace

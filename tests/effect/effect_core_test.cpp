@@ -4,10 +4,13 @@
 #include "vantor/effect/effect_tabs.h"
 #include "vantor/model/model_feed.h"
 
+#include "fake_scheduler.h"
 #include "recording_frame_sender.h"
 
 #include "answer_frames.h"
 #include "common/gbk_text.h"
+
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -94,7 +97,7 @@ QByteArray manualAnswer(int mode, int group, int block, bool manual, int slot = 
 
 class BlockEditorTest : public ::testing::Test {
 protected:
-    BlockEditorTest() : editor(sender, model, [] { return kModel; })
+    BlockEditorTest() : editor(sender, scheduler, model, [] { return kModel; })
     {
         feed.libraryNamePage(answer_frames::libraryPage(1, 2, {gbk::encode(QStringLiteral("灯A")), gbk::encode(QStringLiteral("灯B"))}));
         feed.sceneModuleAnswer(answer_frames::sceneModule(3, {0, 0, 0, 1, 0, 1, 0, 1}));  // group 3: RGB, speed, manual
@@ -108,6 +111,7 @@ protected:
     }
 
     RecordingFrameSender sender;
+    FakeScheduler scheduler;
     CDataModel model;
     ModelFeed feed{model};
     EffectBlockEditor editor;
@@ -121,7 +125,8 @@ TEST_F(BlockEditorTest, AManualGroupOpensOnTheManualTab)
     EXPECT_TRUE(editor.manual());
     EXPECT_EQ(editor.caption(), QStringLiteral("场景编程-模式4-时间块2"));
     ASSERT_EQ(sender.sent.size(), 1);
-    EXPECT_EQ(sender.sent[0].frame.left(10), QByteArray::fromHex("FA4061B30B0000040302"));
+    // The manual record of step 1 (steps are 1 to 32): it carries the block's state.
+    EXPECT_EQ(sender.sent[0].frame.left(13), QByteArray::fromHex("FA4061B30B000004030200 0001"));
     // Speed is refused while manual is checked.
     EXPECT_EQ(editor.selectTab(1), EffectBlockEditor::Refusal::ManualOnly);
     EXPECT_EQ(editor.currentTab(), 2);
@@ -181,9 +186,78 @@ TEST_F(BlockEditorTest, TheManualAnswerSetsHeaderAndState)
     EXPECT_EQ(editor.fixtureType(), QStringLiteral("灯B"));
     editor.receive(manualAnswer(4, 5, 2, true, 1, 9));
     EXPECT_EQ(editor.fixtureCount(), QStringLiteral("6"));
-    // The head does not promise the block number: an answer with byte 9 left at 0 still counts.
+}
+
+TEST_F(BlockEditorTest, AControllerThatLeavesTheBlockByteEmptyIsMatchedByOrder)
+{
+    open(3);
+    editor.receive(manualAnswer(4, 3, 0, false, 2, 6));
+    EXPECT_FALSE(editor.manual());
+    // Nothing asked any more: a block-less answer cannot be placed.
     editor.receive(manualAnswer(4, 3, 0, true, 2, 6));
-    EXPECT_TRUE(editor.manual());
+    EXPECT_FALSE(editor.manual());
+}
+
+// Answers that are not this block's manual record never carry the state into a write.
+struct ForeignAnswer {
+    const char* name;
+    int group;
+    int block;
+    std::uint8_t sub;
+};
+
+class BlockEditorForeignAnswers : public BlockEditorTest, public ::testing::WithParamInterface<ForeignAnswer> {};
+
+TEST_P(BlockEditorForeignAnswers, NeitherFillTheHeaderNorReleaseTheStateWrite)
+{
+    open(3);
+    editor.chooseGraphic();
+    sender.sent.clear();
+    QByteArray answer = manualAnswer(4, GetParam().group, GetParam().block, true, 1, 9);
+    answer[4] = char(GetParam().sub);
+    if (GetParam().sub == 0xA7) {
+        // Slot list of plate 1 for (4, 3, 2): mode, group and block sit one byte earlier.
+        answer = QByteArray::fromHex("FD1461B3A7000403020108020000000000000000");
+        answer.resize(20);
+    }
+    editor.receive(answer);
+    EXPECT_TRUE(sender.sent.isEmpty());
+    EXPECT_EQ(editor.fixtureCount(), QString());
+    EXPECT_FALSE(editor.manual());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BlockEditorForeignAnswers,
+                         ::testing::Values(ForeignAnswer{"AnotherBlockOfTheGroup", 3, 5, 0x0B},
+                                           ForeignAnswer{"AnotherGroup", 4, 2, 0x0B},
+                                           ForeignAnswer{"SlotListOfThisBlock", 3, 2, 0xA7}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BlockEditorTest, AStateChoiceWithNoAnswerAsksOnEachClickAndSaysSoWhenNothingComes)
+{
+    open(3);  // reads the manual record
+    QSignalSpy notWritten(&editor, &EffectBlockEditor::stateNotWritten);
+    editor.chooseManual();
+    const auto manualReads = [this] {
+        int n = 0;
+        for (const auto& s : sender.sent)
+            n += quint8(s.frame[4]) == 0x0B && quint8(s.frame[5]) == 0 && quint8(s.frame[12]) == 1 ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(manualReads(), 1);
+    editor.chooseManual();
+    EXPECT_EQ(manualReads(), 2);
+    EXPECT_TRUE(editor.stateWaiting());
+    scheduler.advance(2999);
+    EXPECT_EQ(notWritten.count(), 0);
+    scheduler.advance(1);
+    EXPECT_EQ(notWritten.count(), 1);
+    // The answer comes at last: the choice goes out on it.
+    sender.sent.clear();
+    editor.receive(manualAnswer(4, 3, 2, false));
+    ASSERT_FALSE(sender.sent.isEmpty());
+    EXPECT_EQ(quint8(sender.sent.back().frame[5]), 1);
+    EXPECT_EQ(quint8(sender.sent.back().frame[15]), 1);
+    EXPECT_FALSE(editor.stateWaiting());
 }
 
 }  // namespace

@@ -123,7 +123,8 @@ TEST_F(LightSceneEditorTest, AnEchoOfAnEarlierWriteDoesNotUndoALaterEdit)
     EXPECT_EQ(byteAt(sender.sent[0].frame, 10), 11);  // the circuit edit is still in the record
     EXPECT_EQ(byteAt(sender.sent[0].frame, 7), 41);
 
-    // A read answer is the controller's word and is taken.
+    // The answer to a read asked after the writes is the controller's word and is taken.
+    editor.showPage();
     editor.receiveLightRecord(lightRecord(model, 6, {{7, 90}}));
     sender.sent.clear();
     editor.setCircuitState(2, 1);

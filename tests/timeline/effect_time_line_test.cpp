@@ -1,6 +1,7 @@
 #include "vantor/timeline/effect_time_line.h"
 
 #include "group_blocks_packet.h"
+#include "fake_scheduler.h"
 #include "recording_frame_sender.h"
 #include "common/controller_protocol.h"
 
@@ -14,9 +15,17 @@ namespace {
 
 constexpr std::uint8_t kModel = 0xB3;
 
+// A record as the controller answers a read of it: a reply whose action byte is 0.
+QByteArray asAnswer(QByteArray frame)
+{
+    frame[0] = char(0xFD);
+    frame[5] = 0;
+    return frame;
+}
+
 class EffectTimeLineTest : public ::testing::Test {
 protected:
-    EffectTimeLineTest() : timeLine(model, sender, [] { return kModel; })
+    EffectTimeLineTest() : timeLine(model, sender, scheduler, [] { return kModel; })
     {
         std::array<bool, 30> inUse{};
         inUse[0] = inUse[1] = inUse[10] = true;
@@ -27,11 +36,12 @@ protected:
     void answered(int mode, std::vector<BlockEntry> entries = {}, std::array<std::array<bool, 20>, 30> enabled = allOn())
     {
         timeLine.setMode(mode);
-        timeLine.receiveSegments(segmentsWrite(kModel, mode, Segments{}));
+        timeLine.readMode();
+        timeLine.receiveSegments(asAnswer(segmentsWrite(kModel, mode, Segments{})));
         timeLine.receiveGroupBlocksPacket(groupBlocksPacket(1, int(entries.size()), entries));
         timeLine.receiveGroupBlocksPacket(groupBlocksPacket(2, 0, {}));
         timeLine.receiveGroupBlocksPacket(groupBlocksPacket(3, 0, {}));
-        timeLine.receiveEnableBitmaps(enableBitmapsWrite(kModel, mode, enabled));
+        timeLine.receiveEnableBitmaps(asAnswer(enableBitmapsWrite(kModel, mode, enabled)));
         sender.sent.clear();
     }
 
@@ -53,6 +63,7 @@ protected:
 
     TimeLineModel model;
     RecordingFrameSender sender;
+    FakeScheduler scheduler;
     EffectTimeLine timeLine;
 };
 
@@ -75,6 +86,8 @@ TEST_F(EffectTimeLineTest, NewBlocksFollowEachOtherAndSendRowBitmapsAndLength)
 TEST_F(EffectTimeLineTest, NothingIsWrittenBeforeTheModesAnswers)
 {
     timeLine.setMode(3);
+    timeLine.readMode();
+    sender.sent.clear();
     EXPECT_EQ(timeLine.addBlock(1), Refusal::Unread);
     timeLine.receiveGroupBlocksPacket(groupBlocksPacket(1, 0, {}));
     EXPECT_EQ(timeLine.addBlock(1), Refusal::Unread);  // the enable bitmaps are still missing
@@ -105,6 +118,7 @@ TEST_F(EffectTimeLineTest, PacketOneEmptiesEveryRowAndTheOthersTheirRange)
         return r;
     }())));
     EXPECT_EQ(model.row(11).count, 1);
+    timeLine.readMode();
     timeLine.receiveGroupBlocksPacket(groupBlocksPacket(1, 1, {{2, 0, 5}}));
     EXPECT_EQ(model.row(1).count, 0);
     EXPECT_EQ(model.row(2).count, 1);
@@ -124,7 +138,6 @@ TEST_F(EffectTimeLineTest, AnOverfullPacketLeavesItsGroupsIncompleteAndUnwritten
         for (int b = 0; b < 12; ++b)
             many.push_back({g, b * 10, b * 10 + 10});
     answered(3, many);
-    timeLine.receiveGroupBlocksPacket(groupBlocksPacket(1, int(many.size()), many));
     EXPECT_EQ(model.state(1), RowState::Incomplete);
     EXPECT_EQ(model.state(9), RowState::Incomplete);
     EXPECT_EQ(model.row(9).count, 6);  // 102 entries: 8 groups of 12, then 6
@@ -224,6 +237,93 @@ TEST_F(EffectTimeLineTest, SegmentsDeleteAndEnable)
     Segments none;
     none.recordingLength = 120;
     EXPECT_EQ(sender.sent.back().frame, segmentsWrite(kModel, 3, none));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EffectTimeLineTest, LateAnswersOfTheModeLeftBehindNeverFillTheModeOnShow)
+{
+    timeLine.setMode(3);
+    timeLine.readMode();
+    timeLine.setMode(4);
+    timeLine.readMode();
+    sender.sent.clear();
+    // Mode 3's answers come first, as the controller answers in order; they carry no mode.
+    Segments one;
+    one.count = 1;
+    one.segments[0] = TimeBlock{0, 10, 0};
+    one.enabled[0] = true;
+    timeLine.receiveSegments(asAnswer(segmentsWrite(kModel, 3, one)));
+    timeLine.receiveGroupBlocksPacket(groupBlocksPacket(1, 1, {{1, 0, 50}}));
+    timeLine.receiveGroupBlocksPacket(groupBlocksPacket(2, 0, {}));
+    timeLine.receiveGroupBlocksPacket(groupBlocksPacket(3, 0, {}));
+    timeLine.receiveEnableBitmaps(asAnswer(enableBitmapsWrite(kModel, 3, allOn())));
+    EXPECT_EQ(model.state(1), RowState::Unread);
+    EXPECT_EQ(model.row(1).count, 0);
+    EXPECT_EQ(model.row(0).count, 0);
+    EXPECT_FALSE(timeLine.bitmapsKnown());
+    EXPECT_EQ(timeLine.addBlock(1), Refusal::Unread);
+    EXPECT_EQ(timeLine.deleteAllSegments(), Refusal::Unread);
+    EXPECT_TRUE(sender.sent.isEmpty());
+    // Mode 4's own answers fill it, and a drag writes mode 4's blocks into mode 4.
+    timeLine.receiveSegments(asAnswer(segmentsWrite(kModel, 4, Segments{})));
+    timeLine.receiveGroupBlocksPacket(groupBlocksPacket(1, 1, {{1, 100, 110}}));
+    timeLine.receiveGroupBlocksPacket(groupBlocksPacket(2, 0, {}));
+    timeLine.receiveGroupBlocksPacket(groupBlocksPacket(3, 0, {}));
+    timeLine.receiveEnableBitmaps(asAnswer(enableBitmapsWrite(kModel, 4, allOn())));
+    ASSERT_EQ(model.state(1), RowState::Known);
+    EXPECT_EQ(model.row(1).blocks[0], (TimeBlock{100, 110}));
+    timeLine.press(1, 525);
+    timeLine.dragTo(550);
+    timeLine.release();
+    ASSERT_FALSE(sender.sent.isEmpty());
+    TimeLineRow moved;
+    moved.number = 1;
+    moved.count = 1;
+    moved.blocks[0] = TimeBlock{105, 115};
+    EXPECT_EQ(sender.sent[0].frame, groupBlocksWrite(kModel, 4, moved));
+}
+
+TEST_F(EffectTimeLineTest, GroupsAnOverfullPacketCutAreReadAloneAndTheLengthFollowsThem)
+{
+    std::vector<BlockEntry> many;
+    for (int g = 1; g <= 10; ++g)
+        for (int b = 0; b < 12; ++b)
+            many.push_back({g, b * 10, b * 10 + 10});
+    timeLine.setMode(3);
+    timeLine.readMode();
+    timeLine.receiveSegments(asAnswer(segmentsWrite(kModel, 3, Segments{})));
+    timeLine.receiveGroupBlocksPacket(groupBlocksPacket(1, int(many.size()), many));
+    timeLine.receiveGroupBlocksPacket(groupBlocksPacket(2, 1, {{11, 200, 300}}));
+    timeLine.receiveGroupBlocksPacket(groupBlocksPacket(3, 0, {}));
+    timeLine.receiveEnableBitmaps(asAnswer(enableBitmapsWrite(kModel, 3, allOn())));
+    EXPECT_EQ(timeLine.incompleteGroups(), (std::vector<int>{1, 2}));
+    std::vector<QByteArray> groupReads;
+    for (const auto& s : sender.sent)
+        if (std::uint8_t(s.frame[4]) == 0x0D && s.frame[5] == 0)
+            groupReads.push_back(s.frame);
+    ASSERT_EQ(groupReads.size(), 10u);
+    EXPECT_EQ(groupReads[0], groupBlocksRead(kModel, 3, 1));
+    EXPECT_EQ(groupReads[9], groupBlocksRead(kModel, 3, 10));
+
+    // Group 11 grows while groups 1 and 2 are still partly unknown: its row goes out, the length waits.
+    sender.sent.clear();
+    ASSERT_EQ(timeLine.addBlock(11), Refusal::None);
+    EXPECT_EQ(subs(), (std::vector<std::uint8_t>{0x0D, 0x11}));
+    for (int g = 1; g <= 10; ++g) {
+        TimeLineRow row;
+        row.number = g;
+        for (int b = 0; b < 12; ++b)
+            row.blocks[size_t(row.count++)] = TimeBlock{b * 10, b * 10 + 10};
+        timeLine.receiveGroupBlocks(asAnswer(groupBlocksWrite(kModel, 3, row)));
+    }
+    EXPECT_TRUE(timeLine.incompleteGroups().empty());
+    EXPECT_EQ(model.row(1).count, 12);
+    EXPECT_TRUE(timeLine.rowEditable(1));
+    ASSERT_FALSE(sender.sent.isEmpty());
+    EXPECT_EQ(sender.sent.back().frame, programLengthWrite(kModel, 3, 310));
 }
 
 }  // namespace

@@ -34,6 +34,9 @@ protected:
     {
         model.setUp(TimeLineMode::Sound, RowKind::SoundMaster, RowKind::SoundGroup);
         timeLine.setMode(4);
+        // Mode 4 holds no slices yet.
+        timeLine.receiveSlices(0, {});
+        timeLine.receiveSliceFlags({});
     }
 
     // Mouse on the master strip: press at second `from`'s pixel, move by `px`, release.
@@ -185,6 +188,31 @@ TEST_F(SoundTimeLineTest, AnswersBeyondTwentySlicesOrTheLatestSecondAreCut)
     EXPECT_EQ(model.row(0).count, 20);
     timeLine.receiveSlices(1980, {10, 10, 10});
     EXPECT_EQ(spans(model.row(0)), (Spans{{1980, 1990}, {1990, 2000}}));
+}
+
+TEST_F(SoundTimeLineTest, NothingIsWrittenBeforeTheModesSlicesAndFlagsAndANewSliceSendsTheFlags)
+{
+    timeLine.setMode(5);
+    // The slice list answer was lost: a new slice would replace the program with itself.
+    EXPECT_EQ(timeLine.addSlice(), Refusal::Unread);
+    EXPECT_EQ(timeLine.deleteSlice(1), Refusal::Unread);
+    EXPECT_EQ(timeLine.deleteAllSlices(), Refusal::Unread);
+    EXPECT_EQ(timeLine.setSceneEffect(1, 1, true), Refusal::Unread);
+    timeLine.receiveSlices(0, {10, 10});
+    EXPECT_EQ(timeLine.addSlice(), Refusal::Unread);  // the flags are still missing
+    EXPECT_TRUE(sender.slices.empty());
+    EXPECT_TRUE(sender.flags.empty());
+    std::array<std::array<bool, 20>, 30> scene{};
+    scene[2][0] = true;  // group 3, slice 1: scene effect
+    timeLine.receiveSliceFlags(scene);
+    ASSERT_EQ(timeLine.addSlice(), Refusal::None);
+    ASSERT_EQ(sender.slices.size(), 1u);
+    EXPECT_EQ(sender.slices[0].second.count, 3);
+    ASSERT_EQ(sender.flags.size(), 1u);
+    EXPECT_EQ(sender.flags[0].first, 5);
+    EXPECT_EQ(sender.flags[0].second[3].flags[0], 1);
+    EXPECT_EQ(sender.flags[0].second[3].flags[1], 0);
+    EXPECT_EQ(sender.flags[0].second[3].flags[2], 1);  // the new slice plays the scene effect
 }
 
 TEST_F(SoundTimeLineTest, WithoutAModeNothingIsSent)

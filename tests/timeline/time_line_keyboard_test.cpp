@@ -4,6 +4,8 @@
 #include "vantor/timeline/effect_time_line.h"
 #include "vantor/timeline/time_line_strips.h"
 
+#include "fake_scheduler.h"
+#include "group_blocks_packet.h"
 #include "recording_frame_sender.h"
 
 #include <QScrollBar>
@@ -20,28 +22,18 @@ constexpr std::uint8_t kModel = 0xB3;
 
 class TimeLineKeyboardTest : public ::testing::Test {
 protected:
-    TimeLineKeyboardTest() : timeLine(model, sender, [] { return kModel; }), view(model, timeLine)
+    TimeLineKeyboardTest() : timeLine(model, sender, scheduler, [] { return kModel; }), view(model, timeLine)
     {
         std::array<bool, 30> inUse{};
         inUse[0] = inUse[4] = inUse[6] = true;  // groups 1, 5, 7
         model.setGroups(inUse, {});
         model.setUp(TimeLineMode::Effect, RowKind::EffectMaster, RowKind::EffectGroup);
         timeLine.setMode(2);
-        row(1, {{0, 10}, {10, 20}, {20, 30}});
-        row(5, {{100, 140}});
-        row(7, {});
+        timeLine.readMode();
+        timeLine.receiveGroupBlocksPacket(groupBlocksPacket(1, 4, {{1, 0, 10}, {1, 10, 20}, {1, 20, 30}, {5, 100, 140}}));
         view.resize(700, 300);
         view.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
-    }
-
-    void row(int group, std::vector<TimeBlock> blocks)
-    {
-        TimeLineRow r;
-        r.number = group;
-        for (const TimeBlock& b : blocks)
-            r.blocks[size_t(r.count++)] = b;
-        timeLine.receiveGroupBlocks(groupBlocksWrite(kModel, 2, r));
     }
 
     CMyStatic* strip(int r) { return view.scrolling()->timeLine()->strip(r); }
@@ -60,6 +52,7 @@ protected:
     }
 
     TimeLineModel model;
+    FakeScheduler scheduler;
     RecordingFrameSender sender;
     EffectTimeLine timeLine;
     CDlgSoundControlTimeLine view;

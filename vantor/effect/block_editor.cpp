@@ -4,9 +4,44 @@
 #include "vantor/link/receive_dispatcher.h"
 #include "vantor/model/data_model.h"
 
-EffectBlockEditor::EffectBlockEditor(FrameSender& sender, const CDataModel& model, ModelCode modelCode, QObject* parent)
-    : QObject(parent), sender_(sender), model_(model), modelCode_(std::move(modelCode))
+namespace {
+
+QByteArray supersedeKey(int mode, int group, int block)
 {
+    return "effect-manual/" + QByteArray::number(mode) + '/' + QByteArray::number(group) + '/' +
+           QByteArray::number(block);
+}
+
+}  // namespace
+
+EffectBlockEditor::EffectBlockEditor(FrameSender& sender, Scheduler& scheduler, const CDataModel& model,
+                                     ModelCode modelCode, QObject* parent)
+    : QObject(parent),
+      sender_(sender),
+      scheduler_(scheduler),
+      model_(model),
+      modelCode_(std::move(modelCode)),
+      manualRecords_(sender, scheduler,
+                     {[this](const Block& b) {
+                          const effect_tabs::Tab manualTab{effect_tabs::TabKind::Manual, 1, {}, block_program_record::kManualSub,
+                                                           block_program_record::kManualLength, 0};
+                          return effect_tabs::readRequests(manualTab, code(), selection_.mode, b.first, b.second,
+                                                           kStateStep)
+                              .front();
+                      },
+                      [this](const Block& b, const QByteArray& record) {
+                          return block_program_record::manualStateWrite(record, code(), selection_.mode, b.first,
+                                                                        b.second, block_program_record::manualState(record));
+                      },
+                      [this](const Block& b) { return supersedeKey(selection_.mode, b.first, b.second); }, kReadDelayMs,
+                      kWriteDelayMs, 1})
+{
+}
+
+EffectBlockEditor::~EffectBlockEditor()
+{
+    if (stateWatch_)
+        scheduler_.stop(stateWatch_);
 }
 
 void EffectBlockEditor::attach(ReceiveDispatcher& dispatcher)
@@ -19,8 +54,7 @@ void EffectBlockEditor::open(const TimeLineSelection& selection)
 {
     selection_ = selection;
     open_ = true;
-    manualRecord_.reset();
-    stateWriteHeld_ = false;
+    manualRecords_.hideAll();
     tabs_.clear();
     const bool validGroup = time_line::isGroup(selection.row);
     if (validGroup)
@@ -35,6 +69,12 @@ void EffectBlockEditor::open(const TimeLineSelection& selection)
     emit currentTabChanged(current_);
     emit manualChanged(manual_);
     emit headerChanged();
+}
+
+void EffectBlockEditor::close()
+{
+    open_ = false;
+    manualRecords_.hideAll();
 }
 
 void EffectBlockEditor::show()
@@ -116,50 +156,96 @@ void EffectBlockEditor::sendRead()
 {
     if (!open_ || current_ < 0 || current_ >= int(tabs_.size()))
         return;
+    const effect_tabs::Tab& tab = tabs_[size_t(current_)];
+    if (tab.isManual()) {
+        manualRecords_.reload(block());
+        return;
+    }
     for (const QByteArray& frame :
-         effect_tabs::readRequests(tabs_[size_t(current_)], code(), selection_.mode, selection_.row, selection_.block))
+         effect_tabs::readRequests(tab, code(), selection_.mode, selection_.row, selection_.block))
         sender_.send(frame, kReadDelayMs);
 }
 
 void EffectBlockEditor::writeState()
 {
-    if (!manualRecord_) {
-        // Nothing of the block's manual record is known yet: fetch it, write once it is in.
-        stateWriteHeld_ = true;
-        const int manualAt = manualIndex();
-        if (current_ != manualAt && manualAt >= 0) {
-            for (const QByteArray& frame : effect_tabs::readRequests(tabs_[size_t(manualAt)], code(), selection_.mode,
-                                                                     selection_.row, selection_.block))
-                sender_.send(frame, kReadDelayMs);
-        }
+    if (!open_ || !time_line::isGroup(selection_.row))
         return;
-    }
-    stateWriteHeld_ = false;
-    sender_.send(block_program_record::manualStateWrite(*manualRecord_, code(), selection_.mode, selection_.row,
-                                                        selection_.block, manual_),
-                 kWriteDelayMs);
+    const bool manual = manual_;
+    const bool waitedAlready = stateWaiting();
+    manualRecords_.show(block());
+    const bool written = manualRecords_.edit(block(), [manual](QByteArray& record) {
+        block_program_record::setManualState(record, manual);
+    });
+    if (written)
+        return;
+    // Each click while the record is awaited asks for it again: the last answer may be lost.
+    if (waitedAlready)
+        manualRecords_.reload(block());
+    watchState();
+}
+
+bool EffectBlockEditor::stateWaiting() const
+{
+    return manualRecords_.hasHeldEdits(block());
+}
+
+void EffectBlockEditor::watchState()
+{
+    if (stateWatch_)
+        scheduler_.stop(stateWatch_);
+    stateWatch_ = scheduler_.startSingleShot(ManualRule::kAnswerWindowMs, [this] {
+        stateWatch_ = 0;
+        if (open_ && stateWaiting())
+            emit stateNotWritten();
+    });
 }
 
 void EffectBlockEditor::receive(const QByteArray& answer)
 {
-    const block_program_record::Header header = block_program_record::headerOf(answer);
-    if (!open_ || header.group != selection_.row)
+    const std::uint8_t sub = block_program_record::subOf(answer);
+    // The slot lists carry mode, group and block one byte earlier: no header in them.
+    if (!open_ || !block_program_record::isProgramRecord(sub))
         return;
+    const block_program_record::Header header = block_program_record::headerOf(answer);
+    if (header.group != selection_.row)
+        return;
+    // A controller that leaves the block byte empty is matched by the order of its answers.
+    const bool carriesBlock = time_line::isBlock(header.block);
+    if (carriesBlock && header.block != selection_.block)
+        return;
+    if (!block_program_record::isManualRecord(answer)) {
+        showHeader(header);
+        return;
+    }
+    const auto kind = block_program_record::isWriteEcho(answer) ? ManualRule::Answer::WriteEcho : ManualRule::Answer::Read;
+    const std::optional<Block> carried = carriesBlock ? std::optional<Block>(block()) : std::nullopt;
+    const bool waited = stateWaiting();
+    if (!manualRecords_.receive(carried, answer, kind))
+        return;
+    showHeader(header);
+    if (waited)
+        return;  // the record took the installer's choice and went back with it
+    manual_ = block_program_record::manualState(*manualRecords_.record(block()));
+    emit manualChanged(manual_);
+    if (!manual_ && current_ >= 0 && tabs_[size_t(current_)].isManual() && tabs_.size() > 1)
+        setCurrent(0, true);
+}
+
+void EffectBlockEditor::showHeader(const block_program_record::Header& header)
+{
     groupText_ = QString::number(header.group);
     if (header.librarySlot >= 1 && header.librarySlot <= 20)
         fixtureType_ = model_.libraryNames().value(header.librarySlot - 1);
     fixtureCount_ = QString::number(header.fixtureCount);
     emit headerChanged();
-    // The head promises group, slot and fixture count only; the block is the one this editor asked for.
-    if (!block_program_record::isManualRecord(answer))
-        return;
-    manualRecord_ = answer;
-    if (stateWriteHeld_) {
-        writeState();
-        return;
-    }
-    manual_ = block_program_record::manualState(answer);
-    emit manualChanged(manual_);
-    if (!manual_ && current_ >= 0 && tabs_[size_t(current_)].isManual() && tabs_.size() > 1)
-        setCurrent(0, true);
+}
+
+void EffectBlockEditor::linkLost()
+{
+    manualRecords_.linkLost();
+}
+
+void EffectBlockEditor::answerDamaged()
+{
+    manualRecords_.damaged();
 }

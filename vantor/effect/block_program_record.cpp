@@ -20,7 +20,26 @@ constexpr std::uint8_t kWrite = 1;
 
 Header headerOf(const QByteArray& answer)
 {
-    return Header{int(readField(answer, kGroup)), int(readField(answer, kLibrarySlot)), int(readField(answer, kFixtureCount))};
+    return Header{int(readField(answer, kGroup)), int(readField(answer, kBlock)), int(readField(answer, kLibrarySlot)),
+                  int(readField(answer, kFixtureCount))};
+}
+
+std::uint8_t subOf(const QByteArray& frame)
+{
+    return std::uint8_t(readField(frame, kSub));
+}
+
+bool isProgramRecord(std::uint8_t sub)
+{
+    for (std::uint8_t tab : {0x01, 0x03, 0x0A, 0x0B, 0x21, 0x22, 0x31, 0x32, 0x33, 0x41, 0x42, 0x51, 0x52})
+        if (sub == tab)
+            return true;
+    return false;
+}
+
+bool isWriteEcho(const QByteArray& answer)
+{
+    return readField(answer, kAction) == kWrite;
 }
 
 bool isManualRecord(const QByteArray& answer)
@@ -31,6 +50,12 @@ bool isManualRecord(const QByteArray& answer)
 bool manualState(const QByteArray& manualRecord)
 {
     return readField(manualRecord, kState) == kManual;
+}
+
+void setManualState(QByteArray& manualRecord, bool manual)
+{
+    if (manualRecord.size() > kState.offset)
+        writeField(manualRecord, kState, manual ? kManual : 0);
 }
 
 QByteArray manualStateWrite(const QByteArray& received, std::uint8_t model, int mode, int group, int block, bool manual)

@@ -28,6 +28,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 using C = EffectMenuCommand;
 using Refusal = EffectTimeLine::Refusal;
 
@@ -42,12 +44,6 @@ const QString kPreview = QStringLiteral("预览");
 const QString kStop = QStringLiteral("停止");
 const QString kCopyCaption = QStringLiteral("复制进度");
 const QString kDeleteAllQuestion = QStringLiteral("是否删除所有时间块？");
-const QString kDeleteNotLast = QStringLiteral("请从最后一个时间块开始删除。");
-const QString kDeleteInUse = QStringLiteral("此时间块已经被使用，不可以删除。");
-const QString kNotRead = QStringLiteral("该组的时间块尚未读全，不能修改。");
-constexpr int kSegmentsReadDelayMs = 150;
-constexpr int kBlocksReadDelayMs = 150;
-constexpr int kBitmapsReadDelayMs = 100;
 constexpr int kPreviewDelayMs = 100;
 
 }  // namespace
@@ -56,11 +52,18 @@ CDlgEffectLightProgram::CDlgEffectLightProgram(PageContext& context, QWidget* pa
     : CDlgBase(parent), context_(context)
 {
     model_ = std::make_unique<TimeLineModel>();
-    timeLine_ = std::make_unique<EffectTimeLine>(*model_, context.sender, [this] { return modelCode(); });
+    timeLine_ = std::make_unique<EffectTimeLine>(*model_, context.sender, context.scheduler, [this] { return modelCode(); });
     timeLine_->attach(context.dispatcher);
     context.dispatcher.addHandler(ReceiveRoute::CopyFinished, this, [this](const QByteArray&) {
-        if (copying_)
+        if (copying_) {
+            copyTarget_ = 0;
             context_.prompts.closeWait();
+            return;
+        }
+        // The report came after "复制进度" was closed: what was read of the target since is stale.
+        const int target = std::exchange(copyTarget_, 0);
+        if (target && target == selection_.mode)
+            chooseMode(target);
     });
 
     auto* modes = new QGroupBox(QStringLiteral("效果灯模式"), this);
@@ -119,9 +122,17 @@ CDlgEffectLightProgram::CDlgEffectLightProgram(PageContext& context, QWidget* pa
     recording->setToolTip(QStringLiteral("DMX录制页面尚未提供"));
     connect(view_->scrolling()->timeLine(), &CDlgTimeLineBase::menuRequested, this, &CDlgEffectLightProgram::showMenu);
 
+    lockedNote_ = new QLabel(this);
+    lockedNote_->setObjectName(QStringLiteral("lockedNote"));
+    lockedNote_->setWordWrap(true);
+    lockedNote_->setStyleSheet(QStringLiteral("color: rgb(139,0,0);"));
+    lockedNote_->hide();
+    connect(timeLine_.get(), &EffectTimeLine::incompleteGroupsChanged, this, &CDlgEffectLightProgram::showLockedRows);
+
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(frame, 1);
+    layout->addWidget(lockedNote_);
 
     rebuildSourceList();
     refreshGroups();
@@ -138,6 +149,7 @@ void CDlgEffectLightProgram::setConnected(bool connected)
     if (!connected) {
         previewing_ = false;
         preview_->setText(kPreview);
+        timeLine_->linkLost();
     }
     connection_controls::enableWhenConnected({backup_, load_, preview_, copy_}, connected);
 }
@@ -164,6 +176,18 @@ void CDlgEffectLightProgram::refreshGroups()
         names[size_t(g - 1)] = group.name;
     }
     model_->setGroups(inUse, names);
+}
+
+void CDlgEffectLightProgram::showLockedRows()
+{
+    QStringList groups;
+    for (int group : timeLine_->incompleteGroups())
+        groups << model_->label(group);
+    lockedNote_->setVisible(!groups.isEmpty());
+    if (groups.isEmpty())
+        return;
+    lockedNote_->setText(QStringLiteral("%1的时间块多于一次应答所能带回的数量，正在逐组读取；读全之前这些行不能修改。")
+                             .arg(groups.join(QStringLiteral("、"))));
 }
 
 void CDlgEffectLightProgram::resetPreview()
@@ -202,10 +226,7 @@ void CDlgEffectLightProgram::onShownByRibbon()
 
 void CDlgEffectLightProgram::sendReads()
 {
-    const int mode = selection_.mode;
-    context_.sender.send(effect_frames::segmentsRead(modelCode(), mode), kSegmentsReadDelayMs);
-    context_.sender.send(effect_frames::allGroupBlocksRead(modelCode(), mode), kBlocksReadDelayMs);
-    context_.sender.send(effect_frames::enableBitmapsRead(modelCode(), mode), kBitmapsReadDelayMs);
+    timeLine_->readMode();
 }
 
 void CDlgEffectLightProgram::rebuildSourceList()
@@ -273,6 +294,7 @@ void CDlgEffectLightProgram::onCopy()
         return;
     const int source = source_->currentData().toInt();
     copying_ = true;
+    copyTarget_ = target;
     context_.prompts.runWait(kCopyCaption, QStringLiteral("正在从源场景%1复制到场景%2，请稍后...").arg(source).arg(target),
                              [this, source, target] {
                                  context_.sender.send(effect_frames::copyModeFrame(modelCode(), source, target), 0);
@@ -284,12 +306,11 @@ void CDlgEffectLightProgram::onCopy()
 
 void CDlgEffectLightProgram::tellRefusal(int refusal)
 {
-    switch (Refusal(refusal)) {
-    case Refusal::NotLast: context_.prompts.tell(kDeleteNotLast, kPrompt); break;
-    case Refusal::InUse: context_.prompts.tell(kDeleteInUse); break;
-    case Refusal::Unread: context_.prompts.tell(kNotRead, kPrompt); break;
-    default: break;
-    }
+    const QString text = effectRefusalText(Refusal(refusal));
+    if (text.isEmpty())
+        return;
+    // The in-use refusal has no caption.
+    context_.prompts.tell(text, Refusal(refusal) == Refusal::InUse ? QString() : kPrompt);
 }
 
 void CDlgEffectLightProgram::runMenuCommand(EffectMenuCommand command, int row, int block)

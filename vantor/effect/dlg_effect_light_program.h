@@ -12,6 +12,7 @@ class CDlgSoundControlTimeLine;
 class CMyColorButton;
 class EffectTimeLine;
 class QComboBox;
+class QLabel;
 class QPushButton;
 class TimeLineModel;
 enum class EffectMenuCommand;
@@ -44,6 +45,8 @@ public:
     QComboBox* sourceCombo() const { return source_; }
     QPushButton* copyButton() const { return copy_; }
     QPushButton* fogButton() const { return fog_; }
+    // Says which rows are locked because their blocks are not all known yet.
+    QLabel* lockedNote() const { return lockedNote_; }
 
 private:
     std::uint8_t modelCode() const;
@@ -58,6 +61,7 @@ private:
     void onCopy();
     void showMenu(int row, int x, const QPoint& globalPos);
     void tellRefusal(int refusal);
+    void showLockedRows();
 
     PageContext& context_;
     TimeLineSelection selection_;
@@ -72,9 +76,12 @@ private:
     QComboBox* source_ = nullptr;
     QPushButton* copy_ = nullptr;
     QPushButton* fog_ = nullptr;
+    QLabel* lockedNote_ = nullptr;
     bool previewing_ = false;
     int previewMode_ = 0;
     bool copying_ = false;
+    // A copy whose report has not come yet: the target mode is read again when it does.
+    int copyTarget_ = 0;
 };
 
 // The page table's entry for "效果灯编程".

@@ -18,7 +18,7 @@ CDlgEffectLightSceneProgram::CDlgEffectLightSceneProgram(PageContext& context, c
     : CDlgBase(parent), context_(context)
 {
     setWindowTitle(QStringLiteral("场景编程"));
-    editor_ = std::make_unique<EffectBlockEditor>(context.sender, context.model,
+    editor_ = std::make_unique<EffectBlockEditor>(context.sender, context.scheduler, context.model,
                                                   [&context] { return context.link.modelCode(); });
     editor_->attach(context.dispatcher);
     factory_ = [](const effect_tabs::Tab& tab, QWidget* parent) {
@@ -50,7 +50,12 @@ CDlgEffectLightSceneProgram::CDlgEffectLightSceneProgram(PageContext& context, c
     noTabs_->hide();
     graphic_ = new QRadioButton(QStringLiteral("图形"), this);
     manual_ = new QRadioButton(QStringLiteral("手动"), this);
+    stateNote_ = new QLabel(this);
+    stateNote_->setObjectName(QStringLiteral("stateNote"));
+    stateNote_->setStyleSheet(QStringLiteral("color: rgb(139,0,0);"));
+    stateNote_->hide();
     auto* radios = new QHBoxLayout;
+    radios->addWidget(stateNote_);
     radios->addStretch();
     radios->addWidget(graphic_);
     radios->addWidget(manual_);
@@ -73,6 +78,15 @@ CDlgEffectLightSceneProgram::CDlgEffectLightSceneProgram(PageContext& context, c
     });
     connect(editor_.get(), &EffectBlockEditor::manualChanged, this, [this](bool manual) {
         (manual ? manual_ : graphic_)->setChecked(true);
+    });
+    connect(editor_.get(), &EffectBlockEditor::stateNotWritten, this, [this] {
+        stateNote_->setText(QStringLiteral("控制器没有回应，手动/图形状态尚未写入，请再点一次。"));
+        stateNote_->show();
+    });
+    connect(editor_.get(), &EffectBlockEditor::manualChanged, stateNote_, &QLabel::hide);
+    connect(&context.link, &LinkStatus::connectedChanged, this, [this](bool connected) {
+        if (!connected)
+            editor_->linkLost();
     });
     connect(editor_.get(), &EffectBlockEditor::headerChanged, this, [this] {
         group_->setText(editor_->groupText());

@@ -40,6 +40,8 @@ public:
     QLineEdit* fixtureTypeEdit() const { return fixtureType_; }
     QLineEdit* fixtureCountEdit() const { return fixtureCount_; }
     QLabel* noTabsNote() const { return noTabs_; }
+    // Says when a manual/graphic choice could not be written.
+    QLabel* stateNote() const { return stateNote_; }
 
 protected:
     void done(int result) override;
@@ -57,6 +59,7 @@ private:
     QTabBar* tabBar_;
     QStackedWidget* pages_;
     QLabel* noTabs_;
+    QLabel* stateNote_ = nullptr;
     QRadioButton* graphic_;
     QRadioButton* manual_;
 };

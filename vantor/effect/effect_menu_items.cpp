@@ -7,9 +7,22 @@ using C = EffectMenuCommand;
 namespace {
 
 const QString kNotRead = QStringLiteral("该组的时间块尚未读全，不能修改");
+const QString kFlagsNotRead = QStringLiteral("时间块的启用状态尚未读出，不能修改");
+const QString kSegmentsNotRead = QStringLiteral("时间段尚未读出，不能修改");
 const QString kNoRecordingDialog = QStringLiteral("时间段在“DMX录制”中编辑");
 
 }  // namespace
+
+QString effectRefusalText(EffectTimeLine::Refusal refusal)
+{
+    switch (refusal) {
+    case EffectTimeLine::Refusal::AtLatest: return QStringLiteral("时间块已到2000秒，不可以继续添加。");
+    case EffectTimeLine::Refusal::NotLast: return QStringLiteral("请从最后一个时间块开始删除。");
+    case EffectTimeLine::Refusal::InUse: return QStringLiteral("此时间块已经被使用，不可以删除。");
+    case EffectTimeLine::Refusal::Unread: return kNotRead + QStringLiteral("。");
+    default: return {};
+    }
+}
 
 std::vector<EffectMenuItem> effectMenuItems(const EffectTimeLine& timeLine, int row, int block)
 {
@@ -18,14 +31,16 @@ std::vector<EffectMenuItem> effectMenuItems(const EffectTimeLine& timeLine, int 
     if (row == 0) {
         if (block > 0) {
             const bool disabled = model.row(0).flags[size_t(block - 1)] == 1;
-            items.push_back(menuItem(C::Enable, QStringLiteral("启用")));
+            const bool known = timeLine.segmentsKnown();
+            items.push_back(menuItem(C::Enable, QStringLiteral("启用"), known, kSegmentsNotRead));
             items.back().checked = !disabled;
-            items.push_back(menuItem(C::Disable, QStringLiteral("禁用")));
+            items.push_back(menuItem(C::Disable, QStringLiteral("禁用"), known, kSegmentsNotRead));
             items.back().checked = disabled;
             items.push_back(menuItem(C::EditSegment, QStringLiteral("编辑"), false, kNoRecordingDialog));
         } else {
             items.push_back(menuItem(C::NewSegment, QStringLiteral("新建"), false, kNoRecordingDialog));
-            items.push_back(menuItem(C::DeleteAllSegments, QStringLiteral("删除所有")));
+            items.push_back(
+                menuItem(C::DeleteAllSegments, QStringLiteral("删除所有"), timeLine.segmentsKnown(), kSegmentsNotRead));
         }
         return items;
     }
@@ -38,7 +53,9 @@ std::vector<EffectMenuItem> effectMenuItems(const EffectTimeLine& timeLine, int 
         items.push_back(menuItem(C::Disable, QStringLiteral("禁用"), timeLine.bitmapsKnown(), kNotRead));
         items.back().checked = disabled;
         items.push_back(menuItem(C::Edit, QStringLiteral("编辑")));
-        items.push_back(menuItem(C::Delete, QStringLiteral("删除"), editable, kNotRead));
+        // Whether the block is in use is known only from the enable bitmaps.
+        items.push_back(menuItem(C::Delete, QStringLiteral("删除"), editable && timeLine.bitmapsKnown(),
+                                 editable ? kFlagsNotRead : kNotRead));
         items.push_back(menuItem(C::DeleteAll, QStringLiteral("删除全部"), known, kNotRead));
         items.push_back(menuItem(C::Separator, QString()));
         const TimeLineModel::Clipboard& clip = model.clipboard();
@@ -47,7 +64,10 @@ std::vector<EffectMenuItem> effectMenuItems(const EffectTimeLine& timeLine, int 
         items.back().checked = clip.valid();
         items.push_back(menuItem(C::Paste, QStringLiteral("粘贴"), clip.valid()));
     } else {
-        items.push_back(menuItem(C::New, QStringLiteral("新建"), editable && timeLine.bitmapsKnown(), kNotRead));
+        const TimeLineRow& r = model.row(row);
+        const bool atLatest = r.count > 0 && r.count < time_line::kBlocksPerRow && !drag_rules::newBlock(r);
+        items.push_back(menuItem(C::New, QStringLiteral("新建"), editable && timeLine.bitmapsKnown() && !atLatest,
+                                 !editable ? kNotRead : !timeLine.bitmapsKnown() ? kFlagsNotRead : effectRefusalText(EffectTimeLine::Refusal::AtLatest)));
         items.push_back(menuItem(C::DeleteAll, QStringLiteral("删除全部"), known, kNotRead));
         items.push_back(menuItem(C::Separator, QString()));
         items.push_back(menuItem(C::ClearClipboard, QStringLiteral("清空剪贴板")));

@@ -1,11 +1,10 @@
 #pragma once
+#include "vantor/timeline/effect_time_line.h"
 #include "vantor/timeline/time_line_menu_item.h"
 
 #include <QString>
 
 #include <vector>
-
-class EffectTimeLine;
 
 // The right-click menus of the effect time line: what each offers for the strip and block
 // under the pointer, with check marks, and why an item is unavailable.
@@ -15,6 +14,9 @@ enum class EffectMenuCommand {
 };
 
 using EffectMenuItem = TimeLineMenuItem<EffectMenuCommand>;
+
+// What the installer is told when a command is refused (nothing for the silent refusals).
+QString effectRefusalText(EffectTimeLine::Refusal refusal);
 
 // `row` 0 is the master strip; `block` is 1-based, 0 when no block is under the pointer.
 std::vector<EffectMenuItem> effectMenuItems(const EffectTimeLine& timeLine, int row, int block);

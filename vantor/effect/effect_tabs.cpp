@@ -11,6 +11,7 @@ namespace {
 
 constexpr std::uint8_t kEffectCommand = 0x61;
 constexpr int kListLength = 20;
+constexpr int kManualStepByte = 12;
 
 enum Summary { Motion, Dimmers, Plates, RgbSets, Patterns, Speed, Other, Manual };
 
@@ -43,13 +44,15 @@ std::vector<Tab> tabsFor(const std::array<std::int32_t, 8>& summary)
     return tabs;
 }
 
-std::vector<QByteArray> readRequests(const Tab& tab, std::uint8_t model, int mode, int group, int block)
+std::vector<QByteArray> readRequests(const Tab& tab, std::uint8_t model, int mode, int group, int block, int step)
 {
     std::vector<QByteArray> frames;
     CommandFrame read(tab.readLength, kEffectCommand, model, tab.readSub);
     read.set(7, std::uint8_t(mode));
     read.set(8, std::uint8_t(group));
     read.set(9, std::uint8_t(block));
+    if (tab.isManual())
+        read.set(kManualStepByte, std::uint8_t(step));
     frames.push_back(read.finish());
     if (tab.listSub) {
         CommandFrame list(kListLength, kEffectCommand, model, tab.listSub);

@@ -31,7 +31,10 @@ struct Tab {
 // range are cut to it.
 std::vector<Tab> tabsFor(const std::array<std::int32_t, 8>& summary);
 
-// The read of a tab for (mode, group, block), then its list read when it has one.
-std::vector<QByteArray> readRequests(const Tab& tab, std::uint8_t model, int mode, int group, int block);
+// The read of a tab for (mode, group, block), then its list read when it has one. The manual
+// tab's read asks for one step (1 to 32).
+inline constexpr int kFirstStep = 1;
+std::vector<QByteArray> readRequests(const Tab& tab, std::uint8_t model, int mode, int group, int block,
+                                     int step = kFirstStep);
 
 }  // namespace effect_tabs

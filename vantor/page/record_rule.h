@@ -65,12 +65,13 @@ public:
     RecordRule(const RecordRule&) = delete;
     RecordRule& operator=(const RecordRule&) = delete;
 
-    // The record is on show (beside any others); it is read unless it has arrived.
-    void show(const Key& key)
+    // The record is on show (beside any others); it is read unless it has arrived or, with
+    // `read` false, comes with another record's answer (a bulk read the page asked for).
+    void show(const Key& key, bool read = true)
     {
         Entry& entry = records_[key];
         entry.shown = true;
-        if (!entry.arrived)
+        if (!entry.arrived && read)
             askIfNotAsked(key);
     }
     // The record is the only one on show.
@@ -123,6 +124,18 @@ public:
         change(entry->record);
         write(key, *entry);
         return true;
+    }
+
+    // The installer set the whole record, whatever the controller holds (a row emptied): it is
+    // on show as set and written now.
+    void replace(const Key& key, const Record& record)
+    {
+        Entry& entry = records_[key];
+        entry.shown = true;
+        entry.arrived = true;
+        entry.held.clear();
+        entry.record = record;
+        write(key, entry);
     }
 
     // An answer: `fill` puts its contents into the record. Returns the key of the record it

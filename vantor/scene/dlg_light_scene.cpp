@@ -95,6 +95,10 @@ CDlgLightScene::CDlgLightScene(PageContext& context, QWidget* parent)
     setObjectName(id(310));
     editor_->attach(context.dispatcher);
     connect(&context.link, &LinkStatus::modelKnown, this, [this](std::uint8_t code) { editor_->setModelCode(code); });
+    connect(&context.link, &LinkStatus::connectedChanged, this, [this](bool connected) {
+        if (!connected)
+            editor_->linkLost();
+    });
     for (int c = 1; c <= kCircuitCount; ++c)
         circuitUsable_[c - 1] = true;
 

@@ -12,8 +12,34 @@ QByteArray supersedeKey(const char* record, int scene)
 
 LightSceneEditor::LightSceneEditor(FrameSender& sender, Scheduler& scheduler, ModelCodeSource modelCode,
                                    QObject* parent)
-    : QObject(parent), sender_(sender), scheduler_(scheduler), modelCode_(std::move(modelCode))
+    : QObject(parent),
+      sender_(sender),
+      scheduler_(scheduler),
+      modelCode_(std::move(modelCode)),
+      light_(sender, scheduler,
+             {[this](int scene) { return LightSceneRecord::readRequest(frameModel(), scene); },
+              [this](int scene, const LightSceneRecord& r) { return r.writeFrame(frameModel(), scene); },
+              [](int scene) { return supersedeKey("scene-light", scene); }, kLightReadDelayMs, kLightWriteDelayMs, 1}),
+      functions_(sender, scheduler,
+                 {[this](int scene) { return SceneFunctionSettings::readRequest(frameModel(), scene); },
+                  [this](int scene, const SceneFunctionSettings& s) { return s.writeFrame(frameModel(), scene); },
+                  [](int scene) { return supersedeKey("scene-functions", scene); }, kFunctionReadDelayMs,
+                  kFunctionWriteDelayMs, 1})
 {
+}
+
+const LightSceneRecord& LightSceneEditor::lightRecord() const
+{
+    static const LightSceneRecord blank;
+    const LightSceneRecord* record = light_.record(currentScene_);
+    return record ? *record : blank;
+}
+
+const SceneFunctionSettings& LightSceneEditor::functionSettings() const
+{
+    static const SceneFunctionSettings blank;
+    const SceneFunctionSettings* settings = functions_.record(currentScene_);
+    return settings ? *settings : blank;
 }
 
 LightSceneEditor::~LightSceneEditor()
@@ -38,18 +64,16 @@ bool LightSceneEditor::canEdit() const
 void LightSceneEditor::makeCurrent(int scene)
 {
     currentScene_ = scene;
-    light_.expectNew();
-    functions_.expectNew();
-    readsSent_ = false;
+    light_.hideAll();
+    functions_.hideAll();
     emit currentSceneChanged(scene);
 }
 
 void LightSceneEditor::sendReads()
 {
-    const std::uint8_t model = frameModel();
-    sender_.send(LightSceneRecord::readRequest(model, currentScene_), kLightReadDelayMs);
-    sender_.send(SceneFunctionSettings::readRequest(model, currentScene_), kFunctionReadDelayMs);
-    readsSent_ = true;
+    // The controller may have changed the scene since it was last on show.
+    light_.reload(currentScene_);
+    functions_.reload(currentScene_);
 }
 
 void LightSceneEditor::selectScene(int scene)
@@ -71,9 +95,6 @@ void LightSceneEditor::showPage()
         makeCurrent(scene_numbering::kFirstScene);
     else
         emit currentSceneChanged(currentScene_);
-    // The controller may have changed the scene while the page was hidden.
-    light_.expectNew();
-    functions_.expectNew();
     sendReads();
 }
 
@@ -91,47 +112,33 @@ void LightSceneEditor::setModelCode(std::uint8_t code)
     pageModel_ = code;
     circuits_ = CircuitAvailability::forModel(code);
     // A record laid out for another controller must not be written back.
-    light_.expectNew();
-    functions_.expectNew();
-    readsSent_ = false;
+    light_.linkLost();
+    functions_.linkLost();
     if (!testMode_)
         emit circuitsReset();
 }
 
-void LightSceneEditor::editLight(AwaitedRecord<LightSceneRecord>::Change change)
+void LightSceneEditor::showRecords()
+{
+    // Both records of the scene are read together, as when it was chosen.
+    light_.show(currentScene_);
+    functions_.show(currentScene_);
+}
+
+void LightSceneEditor::editLight(RecordRule<int, LightSceneRecord>::Change change)
 {
     if (!canEdit())
         return;
-    if (light_.edit(std::move(change))) {
-        writeLight();
-        return;
-    }
-    if (!readsSent_)
-        sendReads();
+    showRecords();
+    light_.edit(currentScene_, std::move(change));
 }
 
-void LightSceneEditor::editFunctions(AwaitedRecord<SceneFunctionSettings>::Change change)
+void LightSceneEditor::editFunctions(RecordRule<int, SceneFunctionSettings>::Change change)
 {
     if (!canEdit())
         return;
-    if (functions_.edit(std::move(change))) {
-        writeFunctions();
-        return;
-    }
-    if (!readsSent_)
-        sendReads();
-}
-
-void LightSceneEditor::writeLight()
-{
-    sender_.send(light_.record().writeFrame(frameModel(), currentScene_), kLightWriteDelayMs,
-                 supersedeKey("scene-light", currentScene_));
-}
-
-void LightSceneEditor::writeFunctions()
-{
-    sender_.send(functions_.record().writeFrame(frameModel(), currentScene_), kFunctionWriteDelayMs,
-                 supersedeKey("scene-functions", currentScene_));
+    showRecords();
+    functions_.edit(currentScene_, std::move(change));
 }
 
 void LightSceneEditor::setCircuitState(int circuit, int entry)
@@ -186,8 +193,7 @@ bool LightSceneEditor::copyFrom(int sourceScene)
         return false;
     sender_.send(scene_key_frames::copyScene(frameModel(), sourceScene, currentScene_), kCopyDelayMs);
     // The copy replaced the record on show; take the new one before any further edit.
-    light_.expectNew();
-    sender_.send(LightSceneRecord::readRequest(frameModel(), currentScene_), kLightReadDelayMs);
+    light_.reload(currentScene_);
     return true;
 }
 
@@ -236,26 +242,21 @@ void LightSceneEditor::receiveLightRecord(const QByteArray& bytes)
 {
     const LightSceneRecord record = LightSceneRecord::fromBytes(bytes);
     const auto scene = record.value(LightField::Scene, 0, 0);
-    if (!scene_numbering::isScene(currentScene_) || !scene || *scene != currentScene_)
+    if (!scene || !scene_numbering::isScene(*scene))
         return;
-    // An echo of a write only restates what was written; coming after a later edit it would put
-    // back the value that edit changed, and the next write would send it again.
-    if (LightSceneRecord::isWriteEcho(bytes) && light_.loaded())
-        return;
-    if (light_.arrive(record))
-        writeLight();
-    emit lightRecordChanged();
+    const auto kind = LightSceneRecord::isWriteEcho(bytes) ? RecordRule<int, LightSceneRecord>::Answer::WriteEcho
+                                                           : RecordRule<int, LightSceneRecord>::Answer::Read;
+    if (light_.receive(int(*scene), record, kind))
+        emit lightRecordChanged();
 }
 
 void LightSceneEditor::receiveFunctionSettings(const QByteArray& frame)
 {
     const std::optional<SceneFunctionSettings> settings = SceneFunctionSettings::fromFrame(frame);
-    // An answer that arrives after the user moved on belongs to another scene.
-    if (!settings || !scene_numbering::isScene(currentScene_) || settings->scene() != currentScene_)
+    if (!settings || !scene_numbering::isScene(settings->scene()))
         return;
-    if (functions_.arrive(*settings))
-        writeFunctions();
-    emit functionSettingsChanged();
+    if (functions_.receive(settings->scene(), *settings, RecordRule<int, SceneFunctionSettings>::Answer::Read))
+        emit functionSettingsChanged();
 }
 
 void LightSceneEditor::receiveKeyReport(const QByteArray& frame)
@@ -270,6 +271,18 @@ void LightSceneEditor::receiveKeyReport(const QByteArray& frame)
     // The scene on show is the scene edited: take its records.
     if (!testMode_)
         sendReads();
+}
+
+void LightSceneEditor::linkLost()
+{
+    light_.linkLost();
+    functions_.linkLost();
+}
+
+void LightSceneEditor::answerDamaged()
+{
+    light_.damaged();
+    functions_.damaged();
 }
 
 void LightSceneEditor::setReportedBrightness(const QString& text)

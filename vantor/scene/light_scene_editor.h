@@ -1,7 +1,7 @@
 #pragma once
 #include "common/scheduler.h"
 #include "vantor/link/frame_sender.h"
-#include "vantor/page/awaited_record.h"
+#include "vantor/page/record_rule.h"
 #include "vantor/scene/circuit_availability.h"
 #include "vantor/scene/light_scene_record.h"
 #include "vantor/scene/scene_function_settings.h"
@@ -44,10 +44,11 @@ public:
     CircuitAvailability circuits() const { return circuits_; }
     bool circuitEditable(int circuit) const;
 
-    const LightSceneRecord& lightRecord() const { return light_.record(); }
-    bool lightRecordLoaded() const { return light_.loaded(); }
-    const SceneFunctionSettings& functionSettings() const { return functions_.record(); }
-    bool functionSettingsLoaded() const { return functions_.loaded(); }
+    // The records of the scene on show, blank until they arrived.
+    const LightSceneRecord& lightRecord() const;
+    bool lightRecordLoaded() const { return light_.arrived(currentScene_); }
+    const SceneFunctionSettings& functionSettings() const;
+    bool functionSettingsLoaded() const { return functions_.arrived(currentScene_); }
     QString reportedBrightness() const { return reportedBrightness_; }
 
     // User actions.
@@ -75,6 +76,10 @@ public:
     void receiveLightRecord(const QByteArray& record);
     void receiveFunctionSettings(const QByteArray& frame);
     void receiveKeyReport(const QByteArray& frame);
+    // The link went: nothing sent is on its way any more, nothing shown may be written back.
+    void linkLost();
+    // An answer of the scene records was dropped as damaged.
+    void answerDamaged();
 
 signals:
     // The highlighted scene changed (-1: none); the source list follows it.
@@ -91,10 +96,9 @@ private:
     bool canEdit() const;
     void makeCurrent(int scene);
     void sendReads();
-    void editLight(AwaitedRecord<LightSceneRecord>::Change change);
-    void editFunctions(AwaitedRecord<SceneFunctionSettings>::Change change);
-    void writeLight();
-    void writeFunctions();
+    void showRecords();
+    void editLight(RecordRule<int, LightSceneRecord>::Change change);
+    void editFunctions(RecordRule<int, SceneFunctionSettings>::Change change);
     void sendKey(const QByteArray& frame);
     void stopRepeat();
     void setReportedBrightness(const QString& text);
@@ -107,9 +111,9 @@ private:
     bool testMode_ = false;
     std::uint8_t pageModel_ = 0;
     CircuitAvailability circuits_;
-    AwaitedRecord<LightSceneRecord> light_;
-    AwaitedRecord<SceneFunctionSettings> functions_;
-    bool readsSent_ = false;
+    // Keyed by scene.
+    RecordRule<int, LightSceneRecord> light_;
+    RecordRule<int, SceneFunctionSettings> functions_;
     QString reportedBrightness_;
 
     Scheduler::TimerId repeatTimer_ = 0;

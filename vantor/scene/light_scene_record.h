@@ -54,6 +54,12 @@ public:
     static QByteArray readRequest(std::uint8_t modelCode, int scene);
 
     const QByteArray& bytes() const { return bytes_; }
+    // Same fields: the frame's head (start byte, command, model code) and checksum aside, so a
+    // write's echo matches the record it wrote.
+    bool operator==(const LightSceneRecord& other) const
+    {
+        return bytes_.mid(4, kSize - 5) == other.bytes_.mid(4, kSize - 5);
+    }
 
 private:
     QByteArray bytes_;

@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 
@@ -36,6 +37,11 @@ public:
     static std::uint8_t valueForEntry(FunctionField field, int entry);
     // Number of combo entries (continuation is a radio pair and has none).
     static int entryCount(FunctionField field);
+
+    bool operator==(const SceneFunctionSettings& other) const
+    {
+        return scene_ == other.scene_ && std::equal(values_, values_ + kFieldCount, other.values_);
+    }
 
     QByteArray writeFrame(std::uint8_t modelCode, int scene) const;
     static QByteArray readRequest(std::uint8_t modelCode, int scene);

@@ -2,6 +2,8 @@
 
 #include "vantor/link/receive_dispatcher.h"
 
+#include <map>
+
 using namespace time_line;
 using drag_rules::Hit;
 using drag_rules::HitPart;
@@ -23,8 +25,37 @@ void emptyBlocks(TimeLineRow& row)
 
 }  // namespace
 
-EffectTimeLine::EffectTimeLine(TimeLineModel& model, FrameSender& sender, ModelCode modelCode, QObject* parent)
-    : QObject(parent), model_(model), sender_(sender), modelCode_(std::move(modelCode))
+EffectTimeLine::EffectTimeLine(TimeLineModel& model, FrameSender& sender, Scheduler& scheduler, ModelCode modelCode,
+                               QObject* parent)
+    : QObject(parent),
+      model_(model),
+      sender_(sender),
+      modelCode_(std::move(modelCode)),
+      segments_(sender, scheduler,
+                {[this](int mode) { return effect_frames::segmentsRead(code(), mode); },
+                 [this](int mode, const effect_frames::Segments& s) { return effect_frames::segmentsWrite(code(), mode, s); },
+                 [](int mode) { return key("effect-segments", mode); }, kSegmentsReadDelayMs, kSegmentsDelayMs, 1}),
+      bitmaps_(sender, scheduler,
+               {[this](int mode) { return effect_frames::enableBitmapsRead(code(), mode); },
+                [this](int mode, const effect_frames::EnableBitmaps& e) {
+                    return effect_frames::enableBitmapsWrite(code(), mode, e);
+                },
+                [](int mode) { return key("effect-enable", mode); }, kBitmapsReadDelayMs, kBitmapsDelayMs, 1}),
+      bulkBlocks_(sender, scheduler,
+                  {[this](int mode) { return effect_frames::allGroupBlocksRead(code(), mode); },
+                   [](int, int) { return QByteArray(); },  // never written: the rows are
+                   [](int mode) { return key("effect-all-blocks", mode); }, kBlocksReadDelayMs, 0,
+                   effect_frames::GroupBlocksPacket::kPackets}),
+      rows_(sender, scheduler,
+            {[this](const Group& g) { return effect_frames::groupBlocksRead(code(), g.first, g.second); },
+             [this](const Group& g, const RowBlocks& blocks) {
+                 TimeLineRow row;
+                 row.number = g.second;
+                 row.count = blocks.count;
+                 row.blocks = blocks.blocks;
+                 return effect_frames::groupBlocksWrite(code(), g.first, row);
+             },
+             [](const Group& g) { return key("effect-blocks", g.first, g.second); }, kGroupReadDelayMs, kBlocksDelayMs, 1})
 {
     model_.setUp(TimeLineMode::Effect, RowKind::EffectMaster, RowKind::EffectGroup);
 }
@@ -47,17 +78,55 @@ void EffectTimeLine::setMode(int mode)
 {
     mode_ = mode;
     drag_.reset();
-    bitmapsKnown_ = false;
-    segmentsKnown_ = false;
+    segments_.hideAll();
+    bitmaps_.hideAll();
+    bulkBlocks_.hideAll();
+    rows_.hideAll();
     lengthSent_ = -1;
+    lengthOwed_ = false;
     model_.setPageMode(mode);
     model_.hideMarkers();
     model_.clearAll();
+    emit incompleteGroupsChanged();
+}
+
+void EffectTimeLine::readMode()
+{
+    if (!effect_frames::isMode(mode_))
+        return;
+    segments_.reload(mode_);
+    bulkBlocks_.reload(mode_);
+    bitmaps_.reload(mode_);
+}
+
+void EffectTimeLine::linkLost()
+{
+    segments_.linkLost();
+    bitmaps_.linkLost();
+    bulkBlocks_.linkLost();
+    rows_.linkLost();
+}
+
+void EffectTimeLine::answerDamaged()
+{
+    segments_.damaged();
+    bitmaps_.damaged();
+    bulkBlocks_.damaged();
+    rows_.damaged();
 }
 
 bool EffectTimeLine::rowEditable(int group) const
 {
     return effect_frames::isMode(mode_) && isGroup(group) && model_.state(group) == RowState::Known;
+}
+
+std::vector<int> EffectTimeLine::incompleteGroups() const
+{
+    std::vector<int> groups;
+    for (int group : model_.visibleGroups())
+        if (model_.state(group) == RowState::Incomplete)
+            groups.push_back(group);
+    return groups;
 }
 
 bool EffectTimeLine::allRowsKnown() const
@@ -66,7 +135,7 @@ bool EffectTimeLine::allRowsKnown() const
         if (model_.state(group) != RowState::Known)
             return false;
     }
-    return bitmapsKnown_;
+    return bitmapsKnown();
 }
 
 int EffectTimeLine::currentLength() const
@@ -74,10 +143,32 @@ int EffectTimeLine::currentLength() const
     return drag_rules::programLength(model_.rows(), [this](int group) { return model_.isVisible(group); });
 }
 
-void EffectTimeLine::rememberLength()
+void EffectTimeLine::settleLength()
 {
-    if (allRowsKnown())
-        lengthSent_ = currentLength();
+    if (!allRowsKnown())
+        return;
+    // An edit made while part of the program was unknown still owes the controller its length.
+    if (lengthOwed_) {
+        lengthOwed_ = false;
+        lengthSent_ = -1;
+        sendLengthIfChanged();
+        return;
+    }
+    lengthSent_ = currentLength();
+}
+
+EffectTimeLine::RowBlocks EffectTimeLine::blocksOf(const TimeLineRow& row)
+{
+    return RowBlocks{row.count, row.blocks};
+}
+
+void EffectTimeLine::showRow(int group, const RowBlocks& blocks, RowState state)
+{
+    TimeLineRow& row = model_.editRow(group);
+    emptyBlocks(row);
+    row.count = blocks.count;
+    row.blocks = blocks.blocks;
+    model_.setState(group, state);
 }
 
 // ---- answers -------------------------------------------------------------------------------
@@ -87,28 +178,47 @@ void EffectTimeLine::receiveGroupBlocksPacket(const QByteArray& packet)
     const auto parsed = effect_frames::parseGroupBlocksPacket(packet);
     if (!parsed || !effect_frames::isMode(mode_))
         return;
-    const int first = parsed->packetNo == 1 ? 1 : parsed->firstGroup();
-    for (int group = first; group <= kGroupRows; ++group) {
-        emptyBlocks(model_.editRow(group));
-        const bool inPacket = group >= parsed->firstGroup() && group <= parsed->lastGroup();
-        model_.setState(group, !inPacket ? RowState::Unread
-                                         : parsed->truncated() ? RowState::Incomplete : RowState::Known);
-        if (group == parsed->lastGroup() && parsed->packetNo != 1)
-            break;
-    }
+    if (bulkBlocks_.receive(std::nullopt, 0, RecordRule<int, int>::Answer::Read) != mode_)
+        return;
+    std::map<int, RowBlocks> rows;
+    for (int group = parsed->firstGroup(); group <= parsed->lastGroup(); ++group)
+        rows[group] = RowBlocks{};
     for (const effect_frames::BlockEntry& entry : parsed->entries) {
         // A group outside the packet's range would land in a row another packet refills.
         if (entry.group < parsed->firstGroup() || entry.group > parsed->lastGroup())
             continue;
-        TimeLineRow& row = model_.editRow(entry.group);
+        RowBlocks& row = rows[entry.group];
         if (row.count >= kBlocksPerRow)
             continue;
         TimeBlock& block = row.blocks[size_t(row.count++)];
         block.start = entry.start;
         block.end = entry.end;
     }
-    rememberLength();
+    if (parsed->packetNo == 1) {
+        // The first packet of an answer: rows of the other packets wait for theirs.
+        for (int group = parsed->lastGroup() + 1; group <= kGroupRows; ++group) {
+            rows_.hide({mode_, group});
+            emptyBlocks(model_.editRow(group));
+            model_.setState(group, RowState::Unread);
+        }
+    }
+    for (const auto& [group, blocks] : rows) {
+        const Group address{mode_, group};
+        if (parsed->truncated()) {
+            // More blocks than the packet carries: each of its groups is read alone.
+            if (!rows_.arrived(address)) {
+                showRow(group, blocks, RowState::Incomplete);
+                rows_.show(address);
+            }
+            continue;
+        }
+        rows_.show(address, false);
+        if (rows_.receive(address, blocks, RecordRule<Group, RowBlocks>::Answer::Read))
+            showRow(group, blocks, RowState::Known);
+    }
+    settleLength();
     model_.touchAll();
+    emit incompleteGroupsChanged();
 }
 
 void EffectTimeLine::receiveGroupBlocks(const QByteArray& frame)
@@ -116,26 +226,42 @@ void EffectTimeLine::receiveGroupBlocks(const QByteArray& frame)
     const auto parsed = effect_frames::parseGroupBlocks(frame);
     if (!parsed || !effect_frames::isMode(mode_))
         return;
-    TimeLineRow& row = model_.editRow(parsed->group);
-    emptyBlocks(row);
+    RowBlocks blocks;
     for (const TimeBlock& block : parsed->blocks)
-        row.blocks[size_t(row.count++)] = block;
-    model_.setState(parsed->group, RowState::Known);
-    model_.touchRow(parsed->group);
+        blocks.blocks[size_t(blocks.count++)] = block;
+    const int group = parsed->group;
+    std::optional<Group> taken;
+    if (effect_frames::isWriteEcho(frame))
+        taken = rows_.receive(Group{effect_frames::modeOf(frame), group}, blocks,
+                              RecordRule<Group, RowBlocks>::Answer::WriteEcho);
+    else
+        taken = rows_.receivePart([group](const Group& g) { return g.second == group; }, blocks);
+    if (!taken || taken->first != mode_)
+        return;
+    showRow(group, *rows_.record(*taken), RowState::Known);
+    settleLength();
+    model_.touchRow(group);
+    emit incompleteGroupsChanged();
 }
 
 void EffectTimeLine::receiveEnableBitmaps(const QByteArray& frame)
 {
     if (!effect_frames::isMode(mode_))
         return;
-    const effect_frames::EnableBitmaps enabled = effect_frames::parseEnableBitmaps(frame);
+    using Rule = RecordRule<int, effect_frames::EnableBitmaps>;
+    const effect_frames::EnableBitmaps parsed = effect_frames::parseEnableBitmaps(frame);
+    const std::optional<int> taken = effect_frames::isWriteEcho(frame)
+                                         ? bitmaps_.receive(effect_frames::modeOf(frame), parsed, Rule::Answer::WriteEcho)
+                                         : bitmaps_.receive(std::nullopt, parsed, Rule::Answer::Read);
+    if (taken != mode_)
+        return;
+    const effect_frames::EnableBitmaps& enabled = *bitmaps_.record(mode_);
     for (int group = 1; group <= kGroupRows; ++group) {
         TimeLineRow& row = model_.editRow(group);
         for (int b = 0; b < kBlocksPerRow; ++b)
             row.flags[size_t(b)] = enabled[size_t(group - 1)][size_t(b)] ? 0 : 1;
     }
-    bitmapsKnown_ = true;
-    rememberLength();
+    settleLength();
     model_.touchAll();
 }
 
@@ -143,7 +269,14 @@ void EffectTimeLine::receiveSegments(const QByteArray& frame)
 {
     if (!effect_frames::isMode(mode_))
         return;
-    const effect_frames::Segments segments = effect_frames::parseSegments(frame);
+    using Rule = RecordRule<int, effect_frames::Segments>;
+    const effect_frames::Segments parsed = effect_frames::parseSegments(frame);
+    const std::optional<int> taken = effect_frames::isWriteEcho(frame)
+                                         ? segments_.receive(effect_frames::modeOf(frame), parsed, Rule::Answer::WriteEcho)
+                                         : segments_.receive(std::nullopt, parsed, Rule::Answer::Read);
+    if (taken != mode_)
+        return;
+    const effect_frames::Segments& segments = *segments_.record(mode_);
     TimeLineRow& master = model_.editRow(0);
     master.clear();
     master.count = segments.count;
@@ -152,13 +285,13 @@ void EffectTimeLine::receiveSegments(const QByteArray& frame)
         master.flags[size_t(i)] = segments.enabled[size_t(i)] ? 0 : 1;
     }
     model_.setRecordingLength(segments.recordingLength);
-    segmentsKnown_ = true;
     model_.touchRow(0);
 }
 
 void EffectTimeLine::receiveSegmentMask(const QByteArray& frame)
 {
-    if (!effect_frames::isMode(mode_))
+    // The mask answer carries its mode in byte 6; it refines segments already on show.
+    if (!segmentsKnown() || std::uint8_t(frame.size() > 6 ? frame[6] : 0) != mode_)
         return;
     const auto enabled = effect_frames::parseSegmentMask(frame);
     TimeLineRow& master = model_.editRow(0);
@@ -189,7 +322,7 @@ void EffectTimeLine::press(int row, int x)
     model_.setHighlightedRow(row);
     model_.touchRow(previous);
     model_.touchRow(row);
-    const bool movable = row == 0 ? segmentsKnown_ && effect_frames::isMode(mode_) : rowEditable(row);
+    const bool movable = row == 0 ? segmentsKnown() && effect_frames::isMode(mode_) : rowEditable(row);
     if (movable)
         drag_ = Drag{row, hit, x, false};
 }
@@ -250,12 +383,12 @@ EffectTimeLine::Refusal EffectTimeLine::addBlock(int group)
 {
     if (!effect_frames::isMode(mode_))
         return Refusal::NoMode;
-    if (!rowEditable(group) || !bitmapsKnown_)
+    if (!rowEditable(group) || !bitmapsKnown())
         return Refusal::Unread;
     TimeLineRow& row = model_.editRow(group);
     const std::optional<TimeBlock> block = drag_rules::newBlock(row);
     if (!block)
-        return Refusal::Full;
+        return row.count >= kBlocksPerRow ? Refusal::Full : Refusal::AtLatest;
     row.blocks[size_t(row.count)] = *block;
     row.flags[size_t(row.count)] = 0;
     ++row.count;
@@ -277,7 +410,8 @@ EffectTimeLine::Refusal EffectTimeLine::deleteAllBlocks(int group)
     emptyBlocks(model_.editRow(group));
     model_.setState(group, RowState::Known);
     model_.touchRow(group);
-    sendRow(group);
+    rows_.replace({mode_, group}, RowBlocks{});
+    emit incompleteGroupsChanged();
     if (allRowsKnown()) {
         lengthSent_ = -1;
         sendLengthIfChanged();
@@ -289,7 +423,8 @@ EffectTimeLine::Refusal EffectTimeLine::deleteBlock(int group, int block)
 {
     if (!effect_frames::isMode(mode_))
         return Refusal::NoMode;
-    if (!rowEditable(group))
+    // Whether the block is in use is known only from the enable bitmaps.
+    if (!rowEditable(group) || !bitmapsKnown())
         return Refusal::Unread;
     TimeLineRow& row = model_.editRow(group);
     if (block < 1 || block > row.count)
@@ -311,7 +446,7 @@ EffectTimeLine::Refusal EffectTimeLine::setBlockEnabled(int group, int block, bo
 {
     if (!effect_frames::isMode(mode_))
         return Refusal::NoMode;
-    if (!isGroup(group) || !bitmapsKnown_)
+    if (!isGroup(group) || !bitmapsKnown())
         return Refusal::Unread;
     TimeLineRow& row = model_.editRow(group);
     if (block < 1 || block > row.count)
@@ -349,7 +484,7 @@ EffectTimeLine::Refusal EffectTimeLine::deleteAllSegments()
 {
     if (!effect_frames::isMode(mode_))
         return Refusal::NoMode;
-    if (!segmentsKnown_)
+    if (!segmentsKnown())
         return Refusal::Unread;
     TimeLineRow& master = model_.editRow(0);
     master.clear();
@@ -362,7 +497,7 @@ EffectTimeLine::Refusal EffectTimeLine::setSegmentEnabled(int segment, bool enab
 {
     if (!effect_frames::isMode(mode_))
         return Refusal::NoMode;
-    if (!segmentsKnown_)
+    if (!segmentsKnown())
         return Refusal::Unread;
     TimeLineRow& master = model_.editRow(0);
     if (segment < 1 || segment > master.count)
@@ -380,8 +515,7 @@ EffectTimeLine::Refusal EffectTimeLine::setSegmentEnabled(int segment, bool enab
 
 void EffectTimeLine::sendRow(int group)
 {
-    sender_.send(effect_frames::groupBlocksWrite(code(), mode_, model_.row(group)), kBlocksDelayMs,
-                 key("effect-blocks", mode_, group));
+    rows_.edit({mode_, group}, [blocks = blocksOf(model_.row(group))](RowBlocks& r) { r = blocks; });
 }
 
 void EffectTimeLine::sendBitmaps()
@@ -391,7 +525,7 @@ void EffectTimeLine::sendBitmaps()
         for (int b = 0; b < kBlocksPerRow; ++b)
             enabled[size_t(group - 1)][size_t(b)] = model_.row(group).flags[size_t(b)] == 0;
     }
-    sender_.send(effect_frames::enableBitmapsWrite(code(), mode_, enabled), kBitmapsDelayMs, key("effect-enable", mode_));
+    bitmaps_.edit(mode_, [enabled](effect_frames::EnableBitmaps& e) { e = enabled; });
 }
 
 void EffectTimeLine::sendSegments()
@@ -404,14 +538,17 @@ void EffectTimeLine::sendSegments()
         segments.enabled[size_t(i)] = master.flags[size_t(i)] == 0;
     }
     segments.recordingLength = model_.recordingLength();
-    sender_.send(effect_frames::segmentsWrite(code(), mode_, segments), kSegmentsDelayMs, key("effect-segments", mode_));
+    segments_.edit(mode_, [segments](effect_frames::Segments& s) { s = segments; });
 }
 
 void EffectTimeLine::sendLengthIfChanged()
 {
-    // With a row unread or incomplete the length would be computed from part of the program.
-    if (!allRowsKnown())
+    // With a row unread or incomplete the length would be computed from part of the program:
+    // it is sent once the rest has come.
+    if (!allRowsKnown()) {
+        lengthOwed_ = true;
         return;
+    }
     const int length = currentLength();
     if (length == lengthSent_)
         return;

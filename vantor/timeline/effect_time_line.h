@@ -1,5 +1,7 @@
 #pragma once
+#include "common/scheduler.h"
 #include "vantor/link/frame_sender.h"
+#include "vantor/page/record_rule.h"
 #include "vantor/timeline/drag_rules.h"
 #include "vantor/timeline/effect_time_line_frames.h"
 #include "vantor/timeline/time_line_input.h"
@@ -10,12 +12,16 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
 
 class ReceiveDispatcher;
 
-// The time line in effect mode: fills the model from the controller's answers and turns every
-// edit into the frames that carry it. Group rows are written only when they hold what the
-// controller holds (answered, and complete), the enable bitmaps only once they were read.
+// The time line in effect mode: reads a mode, fills the model from the controller's answers and
+// turns every edit into the frames that carry it. The mode's records (segments, enable bitmaps,
+// each group's blocks) go through the record rule: an answer counts only for the mode on show
+// (the answers carry no mode: matched by the order of the reads), a row is written only when it
+// holds what the controller holds (answered, and complete), the bitmaps only once they were read.
+// A group whose blocks did not fit the bulk answer is read alone.
 class EffectTimeLine : public QObject, public TimeLineInput {
     Q_OBJECT
 public:
@@ -26,8 +32,13 @@ public:
     static constexpr int kSegmentsDelayMs = 100;
     static constexpr int kLengthDelayMs = 50;
     static constexpr int kPasteDelayMs = 100;
+    static constexpr int kSegmentsReadDelayMs = 150;
+    static constexpr int kBlocksReadDelayMs = 150;
+    static constexpr int kBitmapsReadDelayMs = 100;
+    static constexpr int kGroupReadDelayMs = 100;
 
-    EffectTimeLine(TimeLineModel& model, FrameSender& sender, ModelCode modelCode, QObject* parent = nullptr);
+    EffectTimeLine(TimeLineModel& model, FrameSender& sender, Scheduler& scheduler, ModelCode modelCode,
+                   QObject* parent = nullptr);
 
     // Routes the time line's answers here for as long as this lives.
     void attach(ReceiveDispatcher& dispatcher);
@@ -37,8 +48,15 @@ public:
     int mode() const { return mode_; }
     // A new mode: every row is emptied at once, so nothing of the old mode can be written into it.
     void setMode(int mode);
-    bool bitmapsKnown() const { return bitmapsKnown_; }
+    // Asks for the mode's segments, all groups' blocks and enable bitmaps, in that order.
+    void readMode();
+    bool bitmapsKnown() const { return bitmaps_.arrived(mode_); }
+    bool segmentsKnown() const { return segments_.arrived(mode_); }
     int lengthSent() const { return lengthSent_; }
+    // Groups shown whose blocks are not all known yet because the bulk answer could not carry them.
+    std::vector<int> incompleteGroups() const;
+    void linkLost();
+    void answerDamaged();
 
     // Answers.
     void receiveGroupBlocksPacket(const QByteArray& packet);
@@ -55,7 +73,7 @@ public:
     void release() override;
     bool dragging() const { return drag_.has_value(); }
 
-    enum class Refusal { None, NoMode, Full, Unread, NotLast, InUse, NoBlock };
+    enum class Refusal { None, NoMode, Full, AtLatest, Unread, NotLast, InUse, NoBlock };
     // Group menu.
     Refusal addBlock(int group);
     Refusal deleteAllBlocks(int group);
@@ -74,6 +92,8 @@ public:
 signals:
     // An edit on a row was finished and sent.
     void editFinished(int row);
+    // Which groups are locked because their blocks are not all known changed.
+    void incompleteGroupsChanged();
 
 private:
     struct Drag {
@@ -83,6 +103,15 @@ private:
         bool changed = false;
     };
 
+    using Group = std::pair<int, int>;  // mode, group
+    struct RowBlocks {
+        int count = 0;
+        std::array<TimeBlock, time_line::kBlocksPerRow> blocks{};
+        bool operator==(const RowBlocks&) const = default;
+    };
+    static RowBlocks blocksOf(const TimeLineRow& row);
+    void showRow(int group, const RowBlocks& blocks, TimeLineModel::RowState state);
+
     std::uint8_t code() const { return modelCode_ ? modelCode_() : 0; }
     void sendRow(int group);
     void sendBitmaps();
@@ -90,15 +119,20 @@ private:
     void sendLengthIfChanged();
     int currentLength() const;
     bool allRowsKnown() const;
-    void rememberLength();
+    // Answers: the length the controller holds is the one computed, unless an edit owes it one.
+    void settleLength();
     void showDragMarkers();
 
     TimeLineModel& model_;
     FrameSender& sender_;
     ModelCode modelCode_;
     int mode_ = 0;
-    bool bitmapsKnown_ = false;
-    bool segmentsKnown_ = false;
+    // Keyed by mode; the bulk read of all groups' blocks is answered by three packets.
+    RecordRule<int, effect_frames::Segments> segments_;
+    RecordRule<int, effect_frames::EnableBitmaps> bitmaps_;
+    RecordRule<int, int> bulkBlocks_;
+    RecordRule<Group, RowBlocks> rows_;
     int lengthSent_ = -1;
+    bool lengthOwed_ = false;
     std::optional<Drag> drag_;
 };

@@ -174,6 +174,23 @@ std::optional<GroupBlocks> parseGroupBlocks(const QByteArray& frame)
     return parsed;
 }
 
+QByteArray groupBlocksRead(std::uint8_t model, int mode, int group)
+{
+    QByteArray bytes = frame(kReadAllLength, kGroupBlocksSub, model, kRead, mode);
+    writeField(bytes, kGroup, std::uint32_t(group));
+    return finish(bytes);
+}
+
+bool isWriteEcho(const QByteArray& frame)
+{
+    return readField(frame, kAction) == kWrite;
+}
+
+int modeOf(const QByteArray& frame)
+{
+    return int(readField(frame, kMode));
+}
+
 QByteArray allGroupBlocksRead(std::uint8_t model, int mode)
 {
     return finish(frame(kReadAllLength, kGroupBlocksSub, model, kReadAllGroups, mode));

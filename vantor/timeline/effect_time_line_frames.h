@@ -31,6 +31,7 @@ struct BlockEntry {
 // One of the three 527-byte answers to the all-groups read (AA F8 F9 AA).
 struct GroupBlocksPacket {
     static constexpr int kGroupsPerPacket = 10;
+    static constexpr int kPackets = 3;
     // 14 + 5 * count must stay within the 527 bytes.
     static constexpr int kMaxEntries = 102;
     int packetNo = 0;      // 1 groups 1-10, 2 groups 11-20, 3 groups 21-30
@@ -53,6 +54,12 @@ struct GroupBlocks {
 QByteArray groupBlocksWrite(std::uint8_t model, int mode, const TimeLineRow& row);
 // Nothing when the group is outside 1-30; entries past the 20th are dropped.
 std::optional<GroupBlocks> parseGroupBlocks(const QByteArray& frame);
+// The read of one group's blocks (20 bytes, byte 5 = 0, group in byte 8), answered with the
+// 112-byte record: all of the group's blocks, however many the bulk packets could carry.
+QByteArray groupBlocksRead(std::uint8_t model, int mode, int group);
+// A record sent back as written (action byte 1), which carries its mode in byte 7.
+bool isWriteEcho(const QByteArray& frame);
+int modeOf(const QByteArray& frame);
 // The read of all groups' blocks (20 bytes, byte 5 = 2); answered by the three packets.
 QByteArray allGroupBlocksRead(std::uint8_t model, int mode);
 
@@ -74,6 +81,7 @@ struct Segments {
     std::array<TimeBlock, time_line::kMaxSegments> segments{};
     std::array<bool, time_line::kMaxSegments> enabled{};
     int recordingLength = 0;  // at most 2000
+    bool operator==(const Segments&) const = default;
 };
 QByteArray segmentsWrite(std::uint8_t model, int mode, const Segments& segments);
 QByteArray segmentsRead(std::uint8_t model, int mode);

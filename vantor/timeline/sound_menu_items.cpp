@@ -41,6 +41,7 @@ QString soundRefusalText(int refusal)
     case SoundTimeLine::Refusal::Full: return QStringLiteral("已添加20个时间块，不可以继续添加。");
     case SoundTimeLine::Refusal::AtLatest: return QStringLiteral("时间块已到2000秒，不可以继续添加。");
     case SoundTimeLine::Refusal::NotLast: return QStringLiteral("请从最后一个时间块开始删除。");
+    case SoundTimeLine::Refusal::Unread: return QStringLiteral("时间块尚未读出，不能修改。");
     default: return {};
     }
 }

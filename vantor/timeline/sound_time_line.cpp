@@ -24,6 +24,8 @@ void SoundTimeLine::setMode(int mode)
 {
     mode_ = mode;
     drag_.reset();
+    slicesKnown_ = false;
+    flagsKnown_ = false;
     model_.setPageMode(mode);
     model_.clearAll();
 }
@@ -40,6 +42,7 @@ void SoundTimeLine::receiveSlices(int firstStart, const std::vector<int>& length
         master.blocks[size_t(master.count++)] = TimeBlock{start, start + length};
         start += length;
     }
+    slicesKnown_ = true;
     mirrorToGroups();
 }
 
@@ -50,6 +53,7 @@ void SoundTimeLine::receiveSliceFlags(const std::array<std::array<bool, kMaxSlic
         for (int s = 0; s < kMaxSlices; ++s)
             row.flags[size_t(s)] = sceneEffect[size_t(g - 1)][size_t(s)] ? 1 : 0;
     }
+    flagsKnown_ = true;
     model_.touchAll();
 }
 
@@ -120,7 +124,7 @@ void SoundTimeLine::press(int row, int x)
     if (hit.part == HitPart::None)
         return;
     if (row == 0) {
-        if (hit.part == HitPart::EndEdge && isSoundMode(mode_))
+        if (hit.part == HitPart::EndEdge && isSoundMode(mode_) && slicesKnown_)
             drag_ = Drag{hit.block, x, false};
         return;
     }
@@ -161,6 +165,9 @@ SoundTimeLine::Refusal SoundTimeLine::addSlice()
 {
     if (!isSoundMode(mode_))
         return Refusal::NoMode;
+    // The new slice's flag goes out with every group's others: all of them must be known.
+    if (!slicesKnown_ || !flagsKnown_)
+        return Refusal::Unread;
     TimeLineRow& master = model_.editRow(0);
     if (master.count >= kMaxSlices)
         return Refusal::Full;
@@ -173,6 +180,7 @@ SoundTimeLine::Refusal SoundTimeLine::addSlice()
     ++master.count;
     mirrorToGroups(1);
     sendSlices();
+    sender_.sendSliceFlags(mode_, model_.rows());
     return Refusal::None;
 }
 
@@ -180,6 +188,8 @@ SoundTimeLine::Refusal SoundTimeLine::deleteSlice(int slice)
 {
     if (!isSoundMode(mode_))
         return Refusal::NoMode;
+    if (!slicesKnown_)
+        return Refusal::Unread;
     TimeLineRow& master = model_.editRow(0);
     if (slice < 1 || slice > master.count)
         return Refusal::NoSlice;
@@ -198,6 +208,8 @@ SoundTimeLine::Refusal SoundTimeLine::deleteAllSlices()
 {
     if (!isSoundMode(mode_))
         return Refusal::NoMode;
+    if (!slicesKnown_)
+        return Refusal::Unread;
     model_.editRow(0).clear();
     for (int g = 1; g <= kGroupRows; ++g)
         model_.editRow(g).clear();
@@ -210,6 +222,8 @@ SoundTimeLine::Refusal SoundTimeLine::setSceneEffect(int group, int slice, bool 
 {
     if (!isSoundMode(mode_))
         return Refusal::NoMode;
+    if (!flagsKnown_)
+        return Refusal::Unread;
     if (!isGroup(group) || slice < 1 || slice > model_.row(group).count)
         return Refusal::NoSlice;
     model_.editRow(group).flags[size_t(slice - 1)] = sceneEffect ? 1 : 0;

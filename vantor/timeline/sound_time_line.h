@@ -43,7 +43,11 @@ public:
     void dragTo(int x) override;
     void release() override;
 
-    enum class Refusal { None, NoMode, Full, AtLatest, NotLast, NoSlice };
+    // Unread: the mode's slices (or, for what sends them, its flags) have not been answered; a
+    // write then would replace the whole program with what little is shown.
+    enum class Refusal { None, NoMode, Full, AtLatest, NotLast, NoSlice, Unread };
+    bool slicesKnown() const { return slicesKnown_; }
+    bool flagsKnown() const { return flagsKnown_; }
     // Master menu.
     Refusal addSlice();
     Refusal deleteSlice(int slice);
@@ -75,5 +79,7 @@ private:
     TimeLineModel& model_;
     SoundTimeLineSender& sender_;
     int mode_ = 0;
+    bool slicesKnown_ = false;
+    bool flagsKnown_ = false;
     std::optional<Drag> drag_;
 };

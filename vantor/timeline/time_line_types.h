@@ -20,6 +20,11 @@ inline bool isGroup(int group)
     return group >= 1 && group <= kGroupRows;
 }
 
+inline bool isBlock(int block)
+{
+    return block >= 1 && block <= kBlocksPerRow;
+}
+
 }  // namespace time_line
 
 // 0 sound master (consecutive slices), 1 sound group, 2 effect master (recording segments),
