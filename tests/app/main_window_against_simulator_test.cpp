@@ -82,8 +82,8 @@ TEST_F(MainWindowAgainstSimulator, ConnectShowsTheModelAndReadsTheTablesThenDisc
     EXPECT_TRUE(view().isConnected());
     EXPECT_EQ(view().modelName(), QStringLiteral("RX-31"));
     // Every lamp and group record was answered and numbered by the reads.
-    EXPECT_EQ(controller->model().lamps[49].number, 50);
-    EXPECT_EQ(controller->model().groups[29].number, 30);
+    EXPECT_EQ(controller->model().lamps()[49].number, 50);
+    EXPECT_EQ(controller->model().groups()[29].number, 30);
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
 
     view().handleCommand(command_id::kDisconnect);

@@ -1,6 +1,7 @@
 // The effect page against the simulated controller over a pty, through the real link.
 #include "vantor/effect/dlg_effect_light_program.h"
 
+#include "answer_frames.h"
 #include "pty_controller_rig.h"
 #include "sim/core/room_controller.h"
 #include "sim/effect/block_program_section.h"
@@ -61,8 +62,9 @@ protected:
         rig = std::make_unique<PtyControllerRig>(options);
         QString error;
         ASSERT_TRUE(rig->startSimulator(&error)) << error.toStdString();
-        rig->model().groups[0].enabled = true;
-        rig->model().groups[1].enabled = true;
+        // Groups 1 and 2 in use, as the controller would report them.
+        for (int group : {1, 2})
+            rig->services->feed().groupAnswer(answer_frames::group({.number = group}), false);
         rig->connect(false);
         ASSERT_TRUE(PtyControllerRig::waitFor([&] { return rig->connected(); }, kWaitMs));
         page.reset(static_cast<CDlgEffectLightProgram*>(makeEffectLightProgramPage(*rig->context, nullptr)));
