@@ -5,13 +5,18 @@
 #include "vantor/app/vantor_app.h"
 #include "vantor/app/vantor_view.h"
 #include "vantor/transfer/dlg_progress.h"
+#include "vantor/transfer/exchange_slot.h"
+#include "vantor/transfer/progress_state.h"
+#include "vantor/transfer/transfer_engine.h"
 
 #include "controller_variant.h"
 #include "sim/transport/simulator.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QFile>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -107,6 +112,43 @@ TEST_F(MainWindowAgainstSimulator, RestartNoticeDisconnectsAndTellsTheInstaller)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.isEmpty(); }, kWaitMs));
     EXPECT_EQ(messages.first(), QString::fromUtf8("设备正在重启，请重新连接。"));
     EXPECT_FALSE(view().isConnected());
+}
+
+TEST_F(MainWindowAgainstSimulator, LinkLostMidBackupClosesTheProgressAndTellsOnceWhatDidNotFinish)
+{
+    view().handleCommand(command_id::kConnect);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !results.isEmpty(); }, kWaitMs));
+    results.clear();
+
+    CDlgProgress& dialog = app->wiring()->progressDialog();
+    bool dialogShownUnderTheBox = true;
+    app->wiring()->tell = [&](const QString& text, const QString&) {
+        messages << text;
+        dialogShownUnderTheBox = dialog.isVisible();
+    };
+    // The controller goes away a few packets into the backup, while the dialog is up.
+    QObject watcher;
+    QObject::connect(&controller->progress(), &ProgressState::changed, &watcher, [&] {
+        if (controller->progress().position() >= 3 && sim->isRunning())
+            QTimer::singleShot(0, &watcher, [&] { sim->stop(); });
+    });
+    const QString path = folder.filePath("config.kvo");
+    ASSERT_TRUE(controller->transfer().StartConfigBackup(path).started());
+    controller->progress().setOperation(operationCode(TransferKind::ConfigBackup));
+    controller->progress().begin();
+    QTimer::singleShot(0, &watcher, [&] { dialog.runModal(); });
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.isEmpty(); }, kWaitMs)) << "the lost link was never told";
+    QTest::qWait(50);
+    ASSERT_EQ(messages.size(), 1) << messages.join('|').toStdString();
+    EXPECT_TRUE(messages.first().startsWith(QString::fromUtf8("设备连接已断开，请重新连接。")));
+    EXPECT_TRUE(messages.first().contains(QString::fromUtf8("备份没有完成"))) << messages.first().toStdString();
+    EXPECT_FALSE(dialogShownUnderTheBox);
+    EXPECT_FALSE(view().isConnected());
+    EXPECT_TRUE(view().modelName().isEmpty()) << "a lost controller's model stays on show";
+    EXPECT_TRUE(results.isEmpty()) << "a second box: " << results.join('|').toStdString();
+    EXPECT_TRUE(controller->exchange().idle());
+    EXPECT_FALSE(QFile::exists(path)) << "an unfinished backup must not leave a file";
 }
 
 }  // namespace

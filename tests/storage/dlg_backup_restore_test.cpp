@@ -245,7 +245,8 @@ TEST(BackupRestorePage, OpeningWithoutTheDeviceSaysItWasNotFound)
 {
     PageRig rig(0xB3, 0, false);
     rig.click(P::IdOpenDevice);
-    EXPECT_EQ(rig.dialogs->told, QStringList{QStringLiteral("提示|没有找到指定设备!\n")});
+    ASSERT_EQ(rig.dialogs->told.size(), 1);
+    EXPECT_EQ(rig.dialogs->told.front(), QStringLiteral("提示|") + usb_texts::openMessage(UsbStorageDevice::OpenResult::NotFound));
     rig.click(P::IdCloseDevice);
     EXPECT_EQ(rig.dialogs->told.back(), QStringLiteral("提示|无打开的设备!"));
 }

@@ -44,12 +44,24 @@ struct Rig {
     std::unique_ptr<UsbStorageService> service;
 };
 
+// A message that leaves the installer a next step: the device, the cable, and the access rule.
+void expectAccessHelp(const QString& message, const QString& firstLine)
+{
+    EXPECT_TRUE(message.startsWith(firstLine)) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("厂商ID 6666，产品ID 7777"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("USB线"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(
+        QStringLiteral("SUBSYSTEM==\"usb\", ATTR{idVendor}==\"6666\", ATTR{idProduct}==\"7777\", TAG+=\"uaccess\"")))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("udevadm control --reload-rules"))) << message.toStdString();
+}
+
 TEST(UsbStorageService, NoDevicePluggedInSaysSo)
 {
     Rig rig(nullptr);
     const OpenResult result = rig.service->openDevice();
     EXPECT_EQ(result, OpenResult::NotFound);
-    EXPECT_EQ(usb_texts::openMessage(result), QStringLiteral("没有找到指定设备!\n"));
+    expectAccessHelp(usb_texts::openMessage(result), QStringLiteral("没有找到指定设备!\n"));
     EXPECT_FALSE(rig.service->isDeviceOpen());
 }
 
@@ -57,7 +69,7 @@ TEST(UsbStorageService, FailedOpenStepsHaveTheirOwnMessages)
 {
     Rig configuration;
     configuration.device->setConfigurationFails(true);
-    EXPECT_EQ(usb_texts::openMessage(configuration.service->openDevice()), QStringLiteral("设置配置1失败!\n"));
+    expectAccessHelp(usb_texts::openMessage(configuration.service->openDevice()), QStringLiteral("设置配置1失败!\n"));
     Rig claim;
     claim.device->setInterfaceFails(true);
     EXPECT_EQ(usb_texts::openMessage(claim.service->openDevice()), QStringLiteral("请求端口1失败!\n"));
@@ -69,7 +81,6 @@ TEST(UsbStorageService, LibusbFindsNoControllerOnThisMachine)
     UsbStorageService service(std::make_unique<LibusbStorageDevice>());
     const OpenResult result = service.openDevice();
     EXPECT_EQ(result, OpenResult::NotFound);
-    EXPECT_EQ(usb_texts::openMessage(result), QStringLiteral("没有找到指定设备!\n"));
     EXPECT_EQ(service.closeDevice(), UsbStorageService::CloseResult::NoneOpen);
 }
 

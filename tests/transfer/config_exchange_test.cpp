@@ -64,6 +64,39 @@ TEST_F(ConfigExchangeTest, BackupStoresPartsOneTwoThreeSixInPacketOrder)
     EXPECT_EQ(pc.link.rateSwitchPurpose(), RateSwitchPurpose::Nothing);
 }
 
+// Every distinct first line the progress dialog showed, in order.
+QStringList linesShownDuring(InProcessController& pc, const std::function<void()>& work)
+{
+    QStringList lines;
+    QObject watcher;
+    QObject::connect(&pc.progress, &ProgressState::changed, &watcher, [&] {
+        if (lines.isEmpty() || lines.last() != pc.progress.message())
+            lines << pc.progress.message();
+    });
+    work();
+    return lines;
+}
+
+TEST_F(ConfigExchangeTest, ProgressNamesThePartOnShow)
+{
+    const QString backupLine = QString::fromUtf8("正在备份系统配置，请稍后...");
+    const QStringList backupLines = linesShownDuring(pc, [this] { backup("c.kvo"); });
+    QStringList parts;
+    for (const QString& line : backupLines)
+        if (line.startsWith(backupLine + QString::fromUtf8("（第")))
+            parts << line.mid(backupLine.size());
+    EXPECT_EQ(parts, (QStringList{QString::fromUtf8("（第1/4部分）"), QString::fromUtf8("（第2/4部分）"),
+                                  QString::fromUtf8("（第3/4部分）"), QString::fromUtf8("（第4/4部分）")}));
+
+    const QString loadLine = QString::fromUtf8("正在加载系统配置，请稍后...");
+    const QStringList loadLines = linesShownDuring(pc, [this] {
+        ASSERT_TRUE(pc.engine.StartConfigLoad(dir.filePath("c.kvo"), 2).started());
+        ASSERT_TRUE(pc.runToEnd());
+    });
+    EXPECT_TRUE(loadLines.contains(loadLine + QString::fromUtf8("（第1/2部分）"))) << loadLines.join('|').toStdString();
+    EXPECT_TRUE(loadLines.contains(loadLine + QString::fromUtf8("（第2/2部分）"))) << loadLines.join('|').toStdString();
+}
+
 struct SelectionCase {
     int selection;
     const char* name;

@@ -2,6 +2,10 @@
 #include "vantor/transfer/dlg_progress1.h"
 #include "vantor/transfer/progress_state.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -17,7 +21,10 @@ protected:
             ++questions;
             return answerYes;
         };
-        dialog.showResult = [this](const QString& text) { shownResults << text; };
+        dialog.showResult = [this](const QString& text) {
+            shownResults << text;
+            dialogVisibleUnderResult = dialog.isVisible();
+        };
         state.setOperation(3);
         state.begin();
     }
@@ -40,6 +47,7 @@ protected:
     int questions = 0;
     bool answerYes = false;
     bool stillOpenAfterWork = false;
+    bool dialogVisibleUnderResult = true;
     QStringList shownResults;
 };
 
@@ -62,6 +70,39 @@ TEST_F(ProgressDialogTest, ResultShowsItsTextAndClosesWithoutAsking)
     EXPECT_EQ(shownResults, QStringList{QString::fromUtf8("加载完成")});
     EXPECT_EQ(questions, 0);
     EXPECT_FALSE(dialog.isVisible());
+    EXPECT_FALSE(dialogVisibleUnderResult) << "the result box must not stand over the finished bar";
+}
+
+TEST(ProgressDialogQuestion, BreakOffQuestionSaysWhatEachButtonDoesAndKeepsGoingByDefault)
+{
+    struct Case {
+        const char* press;
+        bool breaksOff;
+    };
+    for (const Case& c : {Case{"继续传输", false}, Case{"中断传输", true}, Case{nullptr, false}}) {
+        ProgressState state;
+        CDlgProgress dialog(state);
+        QStringList captions;
+        QString defaultCaption;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            for (QAbstractButton* button : box->buttons())
+                captions << button->text();
+            defaultCaption = box->defaultButton() ? box->defaultButton()->text() : QString();
+            if (!c.press) {
+                QTest::keyClick(box, Qt::Key_Escape);
+                return;
+            }
+            for (QAbstractButton* button : box->buttons())
+                if (button->text() == QString::fromUtf8(c.press))
+                    button->click();
+        });
+        EXPECT_EQ(dialog.confirmCancel(), c.breaksOff) << (c.press ? c.press : "Esc");
+        captions.sort();
+        EXPECT_EQ(captions, (QStringList{QString::fromUtf8("中断传输"), QString::fromUtf8("继续传输")}));
+        EXPECT_EQ(defaultCaption, QString::fromUtf8("继续传输"));
+    }
 }
 
 TEST_F(ProgressDialogTest, CloseBoxAsksAndNoKeepsTheTransferRunning)
@@ -145,6 +186,29 @@ TEST(WaitDialog, AnswerWithoutArmingDoesNotEndALaterWait)
     wait.arm();
     QTimer::singleShot(0, &wait, [&] { wait.reject(); });
     EXPECT_EQ(wait.runModal(), QDialog::Rejected);
+}
+
+TEST(WaitDialog, SilenceEndsTheWaitAtTheDeadlineWithABoxThatSaysSo)
+{
+    CDlgProgress1 wait;
+    QStringList told;
+    wait.tellTimeout = [&](const QString& text) { told << text; };
+    wait.setDeadlineMs(30);
+    wait.arm();
+    EXPECT_EQ(wait.runModal(), QDialog::Rejected);
+    EXPECT_TRUE(wait.timedOut());
+    EXPECT_FALSE(wait.isVisible());
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told.first().startsWith(QString::fromUtf8("控制器在0.03秒内没有回应"))) << told.first().toStdString();
+
+    // An answer in time: no box, and the stale deadline of the last wait is gone.
+    told.clear();
+    wait.setDeadlineMs(5000);
+    wait.arm();
+    QTimer::singleShot(0, &wait, [&] { wait.answerArrived(); });
+    EXPECT_EQ(wait.runModal(), QDialog::Accepted);
+    EXPECT_FALSE(wait.timedOut());
+    EXPECT_TRUE(told.isEmpty());
 }
 
 TEST(WaitDialog, BarRunsAndWraps)

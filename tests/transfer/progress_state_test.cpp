@@ -144,3 +144,14 @@ TEST(ProgressState, CancelEndsTheRunWithoutResult)
 }
 
 }  // namespace
+
+TEST(ProgressState, APartIsNamedAfterTheOperationsFirstLine)
+{
+    ProgressState state;
+    state.setOperation(0);
+    state.setPart(2, 5);
+    EXPECT_EQ(state.message(), QString::fromUtf8("正在加载系统配置，请稍后...（第2/5部分）"));
+    state.setOperation(1);
+    state.setPart(4, 4);
+    EXPECT_EQ(state.message(), QString::fromUtf8("正在备份系统配置，请稍后...（第4/4部分）"));
+}

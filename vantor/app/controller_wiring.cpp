@@ -7,6 +7,8 @@
 #include "vantor/link/link_texts.h"
 #include "vantor/link/system_frames.h"
 #include "vantor/transfer/dlg_progress.h"
+#include "vantor/transfer/exchange_slot.h"
+#include "vantor/transfer/progress_state.h"
 
 #include <QMessageBox>
 #include <QTimer>
@@ -59,7 +61,18 @@ void ControllerWiring::wireSessionNews()
             [this] { tell(link_texts::restarting(), link_texts::noticeCaption()); });
     connect(&link, &LinkSession::linkLost, this, [this] {
         view_.setConnected(false);
-        tell(link_texts::linkLost(), link_texts::noticeCaption());
+        view_.setModelName(QString());
+        // One box, after the progress dialog has gone: the exchange cannot finish without the link.
+        QString text = link_texts::linkLost();
+        ExchangeSlot& exchange = services_.exchange();
+        if (!exchange.idle()) {
+            text += QLatin1Char('\n') + ProgressState::unfinishedTextFor(operationCode(exchange.job().kind));
+            if (services_.progress().isRunning())
+                services_.progress().cancel();
+            else
+                exchange.finish(ExchangeSlot::Outcome::Cancelled);
+        }
+        tell(text, link_texts::noticeCaption());
     });
 }
 

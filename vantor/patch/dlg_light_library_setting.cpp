@@ -14,7 +14,6 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include <initializer_list>
 
 namespace {
 constexpr int kCommandDelayMs = 50;
@@ -31,24 +30,28 @@ CMyColorButton* pageButton(const QString& caption, QWidget* parent)
 }  // namespace
 
 CDlgLightLibrarySetting::CDlgLightLibrarySetting(PageContext& context, QWidget* parent)
-    : CDlgBase(parent),
-      context_(context),
-      manager_(new CDlgLightLibraryMgt(context)),
-      lamps_(new CDlgLampConfiguration(context)),
-      groups_(new CDlgLampGroup(context)),
-      stack_(new QStackedWidget)
+    : CDlgLightLibrarySetting(context, patchChildPages(), parent)
 {
-    managerButton_ = pageButton(QStringLiteral("灯库管理"), this);
-    lampsButton_ = pageButton(QStringLiteral("灯具配置"), this);
-    groupsButton_ = pageButton(QStringLiteral("灯具分组"), this);
-    rdm_ = pageButton(QStringLiteral("RDM管理"), this);
-    refresh_ = pageButton(QStringLiteral("刷新"), this);
-    rdm_->setEnabled(false);
-    rdm_->setToolTip(patch_texts::rdmNotYet());
+}
 
+CDlgLightLibrarySetting::CDlgLightLibrarySetting(PageContext& context, std::vector<PatchChildPage> children,
+                                                 QWidget* parent)
+    : CDlgBase(parent), context_(context), stack_(new QStackedWidget)
+{
     auto* buttons = new QVBoxLayout;
-    for (CMyColorButton* button : {managerButton_, lampsButton_, groupsButton_, rdm_})
-        buttons->addWidget(button);
+    for (PatchChildPage& page : children) {
+        Entry entry{std::move(page)};
+        entry.button = pageButton(entry.page.caption, this);
+        if (entry.page.make) {
+            entry.built = entry.page.make(context_, nullptr);
+            stack_->addWidget(entry.built);
+            const Child id = entry.page.id;
+            connect(entry.button, &QPushButton::clicked, this, [this, id] { showChild(id); });
+        }
+        buttons->addWidget(entry.button);
+        entries_.push_back(std::move(entry));
+    }
+    refresh_ = pageButton(QStringLiteral("刷新"), this);
     buttons->addSpacing(16);
     buttons->addWidget(refresh_);
     buttons->addStretch(1);
@@ -57,46 +60,72 @@ CDlgLightLibrarySetting::CDlgLightLibrarySetting(PageContext& context, QWidget* 
     auto* frameLayout = new QVBoxLayout(frame);
     frameLayout->setContentsMargins(4, 8, 5, 3);
     frameLayout->addWidget(stack_);
-    for (CDlgBase* child : std::initializer_list<CDlgBase*>{manager_, lamps_, groups_})
-        stack_->addWidget(child);
 
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(buttons);
     layout->addWidget(frame, 1);
 
-    connect(managerButton_, &QPushButton::clicked, this, [this] { showChild(Child::LibraryManager); });
-    connect(lampsButton_, &QPushButton::clicked, this, [this] { showChild(Child::LampConfiguration); });
-    connect(groupsButton_, &QPushButton::clicked, this, [this] {
-        showChild(Child::LampGroups);
-        groups_->rebuildLists();
-    });
     connect(refresh_, &QPushButton::clicked, this, &CDlgLightLibrarySetting::refreshAll);
     connect(&context_.link, &LinkStatus::rdmModeChanged, this, &CDlgLightLibrarySetting::updateEnabling);
-    showChild(Child::LampConfiguration);
+    // The lamps first, as the installer patches most; a host without them shows its first child.
+    const Entry* first = entry(Child::LampConfiguration);
+    for (auto each = entries_.begin(); (!first || !first->built) && each != entries_.end(); ++each)
+        first = &*each;
+    if (first)
+        showChild(first->page.id);
     updateEnabling();
 }
 
-CMyColorButton* CDlgLightLibrarySetting::childButton(Child child) const
+const CDlgLightLibrarySetting::Entry* CDlgLightLibrarySetting::entry(Child child) const
 {
-    switch (child) {
-    case Child::LibraryManager: return managerButton_;
-    case Child::LampConfiguration: return lampsButton_;
-    case Child::LampGroups: return groupsButton_;
+    for (const Entry& each : entries_) {
+        if (each.page.id == child)
+            return &each;
     }
     return nullptr;
 }
 
+CDlgBase* CDlgLightLibrarySetting::child(Child child) const
+{
+    const Entry* found = entry(child);
+    return found ? found->built : nullptr;
+}
+
+CDlgLightLibraryMgt* CDlgLightLibrarySetting::libraryManager() const
+{
+    return qobject_cast<CDlgLightLibraryMgt*>(child(Child::LibraryManager));
+}
+
+CDlgLampConfiguration* CDlgLightLibrarySetting::lampConfiguration() const
+{
+    return qobject_cast<CDlgLampConfiguration*>(child(Child::LampConfiguration));
+}
+
+CDlgLampGroup* CDlgLightLibrarySetting::lampGroups() const
+{
+    return qobject_cast<CDlgLampGroup*>(child(Child::LampGroups));
+}
+
+CMyColorButton* CDlgLightLibrarySetting::childButton(Child child) const
+{
+    const Entry* found = entry(child);
+    return found ? found->button : nullptr;
+}
+
 void CDlgLightLibrarySetting::showChild(Child child)
 {
+    const Entry* target = entry(child);
+    if (!target || !target->built)
+        return;
     shown_ = child;
-    stack_->setCurrentWidget(child == Child::LibraryManager ? static_cast<QWidget*>(manager_)
-                             : child == Child::LampConfiguration ? static_cast<QWidget*>(lamps_)
-                                                                 : static_cast<QWidget*>(groups_));
-    for (Child each : {Child::LibraryManager, Child::LampConfiguration, Child::LampGroups}) {
-        CMyColorButton* button = childButton(each);
-        button->setFaceColor(QColor::fromRgb(each == child ? CMyColorButton::kSelectedFace : CMyColorButton::kUnselectedFace));
-        button->update();
+    stack_->setCurrentWidget(target->built);
+    for (const Entry& each : entries_) {
+        each.button->setFaceColor(
+            QColor::fromRgb(each.page.id == child ? CMyColorButton::kSelectedFace : CMyColorButton::kUnselectedFace));
+        each.button->update();
     }
+    if (target->page.shown)
+        target->page.shown(*target->built);
 }
 
 void CDlgLightLibrarySetting::refreshAll()
@@ -108,10 +137,18 @@ void CDlgLightLibrarySetting::refreshAll()
 void CDlgLightLibrarySetting::updateEnabling()
 {
     const bool rdm = context_.link.rdmMode();
-    for (CMyColorButton* button : {lampsButton_, groupsButton_, managerButton_, refresh_}) {
-        button->setEnabled(!rdm);
-        button->setToolTip(rdm ? patch_texts::rdmModeOn() : QString());
+    for (const Entry& each : entries_) {
+        if (!each.built) {
+            each.button->setEnabled(false);
+            each.button->setToolTip(each.page.notYetText);
+            continue;
+        }
+        const bool usable = !rdm || each.page.usableInRdmMode;
+        each.button->setEnabled(usable);
+        each.button->setToolTip(usable ? QString() : patch_texts::rdmModeOn());
     }
+    refresh_->setEnabled(!rdm);
+    refresh_->setToolTip(rdm ? patch_texts::rdmModeOn() : QString());
 }
 
 CDlgBase* makeLightLibrarySettingPage(PageContext& context, QWidget* parent)

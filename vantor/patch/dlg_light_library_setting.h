@@ -1,6 +1,9 @@
 #pragma once
 #include "vantor/page/dlg_base.h"
 #include "vantor/page/page_context.h"
+#include "vantor/patch/patch_child_pages.h"
+
+#include <vector>
 
 class CDlgLampConfiguration;
 class CDlgLampGroup;
@@ -8,41 +11,45 @@ class CDlgLightLibraryMgt;
 class CMyColorButton;
 class QStackedWidget;
 
-// "灯库配置": the page buttons beside a frame that shows one child page at a time (library
-// manager, lamp configuration, lamp groups; the RDM manager comes later), and "刷新", which has
-// the controller ask for every table to be read again.
+// "灯库配置": the page buttons beside a frame that shows one child page at a time, and "刷新",
+// which has the controller ask for every table to be read again. The children come from a table
+// (`patchChildPages()`); a new child page is one entry there.
 class CDlgLightLibrarySetting : public CDlgBase {
     Q_OBJECT
 public:
-    enum class Child { LibraryManager, LampConfiguration, LampGroups };
+    using Child = PatchChild;
 
     explicit CDlgLightLibrarySetting(PageContext& context, QWidget* parent = nullptr);
+    CDlgLightLibrarySetting(PageContext& context, std::vector<PatchChildPage> children, QWidget* parent = nullptr);
 
+    // Does nothing for a child that is not built yet.
     void showChild(Child child);
     Child shownChild() const { return shown_; }
 
-    CDlgLightLibraryMgt* libraryManager() const { return manager_; }
-    CDlgLampConfiguration* lampConfiguration() const { return lamps_; }
-    CDlgLampGroup* lampGroups() const { return groups_; }
+    // Null for a child that is not built yet.
+    CDlgBase* child(Child child) const;
+    CDlgLightLibraryMgt* libraryManager() const;
+    CDlgLampConfiguration* lampConfiguration() const;
+    CDlgLampGroup* lampGroups() const;
     CMyColorButton* childButton(Child child) const;
-    CMyColorButton* rdmButton() const { return rdm_; }
+    CMyColorButton* rdmButton() const { return childButton(Child::Rdm); }
     CMyColorButton* refreshButton() const { return refresh_; }
 
     // "刷新".
     void refreshAll();
 
 private:
+    struct Entry {
+        PatchChildPage page;
+        CDlgBase* built = nullptr;
+        CMyColorButton* button = nullptr;
+    };
+    const Entry* entry(Child child) const;
     void updateEnabling();
 
     PageContext& context_;
-    CDlgLightLibraryMgt* manager_;
-    CDlgLampConfiguration* lamps_;
-    CDlgLampGroup* groups_;
+    std::vector<Entry> entries_;
     QStackedWidget* stack_;
-    CMyColorButton* managerButton_;
-    CMyColorButton* lampsButton_;
-    CMyColorButton* groupsButton_;
-    CMyColorButton* rdm_;
     CMyColorButton* refresh_;
     Child shown_ = Child::LampConfiguration;
 };

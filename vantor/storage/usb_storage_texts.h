@@ -31,15 +31,28 @@ inline const QString kCloseDone = QStringLiteral("关闭设备成功!");
 inline const QString kCloseFailed = QStringLiteral("关闭设备失败!");
 inline const QString kNoneOpen = QStringLiteral("无打开的设备!");
 
+// On Linux a device the user may not open looks absent or refuses its configuration; the
+// installer needs the rule that grants the seat's user access, word for word.
+inline QString usbAccessHint()
+{
+    return QStringLiteral(
+        "请检查：\n"
+        "1. 控制器已上电，USB线已插好（设备：控制器USB存储，厂商ID 6666，产品ID 7777）；\n"
+        "2. 当前用户有权访问该USB设备。如没有权限，请以管理员身份创建文件 "
+        "/etc/udev/rules.d/70-vantor-controller.rules，内容为一行：\n"
+        "SUBSYSTEM==\"usb\", ATTR{idVendor}==\"6666\", ATTR{idProduct}==\"7777\", TAG+=\"uaccess\"\n"
+        "然后执行 sudo udevadm control --reload-rules，拔下并重新插上USB线，再打开设备。");
+}
+
 inline QString openMessage(UsbStorageDevice::OpenResult result)
 {
     switch (result) {
     case UsbStorageDevice::OpenResult::Opened:
         return QStringLiteral("打开设备成功!\n");
     case UsbStorageDevice::OpenResult::NotFound:
-        return QStringLiteral("没有找到指定设备!\n");
+        return QStringLiteral("没有找到指定设备!\n") + usbAccessHint();
     case UsbStorageDevice::OpenResult::ConfigurationFailed:
-        return QStringLiteral("设置配置1失败!\n");
+        return QStringLiteral("设置配置1失败!\n") + usbAccessHint();
     case UsbStorageDevice::OpenResult::InterfaceFailed:
         return QStringLiteral("请求端口1失败!\n");
     }

@@ -4,19 +4,27 @@
 #include "vantor/transfer/config_package.h"
 #include "vantor/transfer/transfer_frames.h"
 
+#include <algorithm>
+#include <array>
+
 namespace {
 constexpr int kRetryMs = 3000;
 constexpr int kPaceMs = 100;
 constexpr int kNextRequestPaceMs = 20;
 
+// The parts a configuration backup fetches, in order.
+constexpr std::array<int, 4> kBackupParts = {1, 2, 3, 6};
+
+int backupPosition(int part)
+{
+    const auto at = std::find(kBackupParts.begin(), kBackupParts.end(), part);
+    return at == kBackupParts.end() ? -1 : int(at - kBackupParts.begin());
+}
+
 int nextBackupPart(int part)
 {
-    switch (part) {
-    case 1: return 2;
-    case 2: return 3;
-    case 3: return 6;
-    default: return 0;
-    }
+    const int at = backupPosition(part);
+    return at >= 0 && at + 1 < int(kBackupParts.size()) ? kBackupParts[size_t(at) + 1] : 0;
 }
 
 int progressRangeOfPart(int part)
@@ -37,6 +45,7 @@ void TransferEngine::requestPartHeader(int part)
     slot_.stop(ExchangeTimer::ConfigBackupPartHeader);
     slot_.stop(ExchangeTimer::ConfigBackupRate);
     job_.fileNo = part;
+    progress_.setPart(backupPosition(part) + 1, int(kBackupParts.size()));
     const QByteArray request = configPartHeaderRequest(modelCode_, part);
     slot_.request(ExchangeTimer::ConfigBackupPartHeader, request, kRetryMs, kPaceMs);
 }
@@ -109,6 +118,7 @@ bool TransferEngine::sendNextConfigPacketFrom(size_t partPosition)
         if (std::optional<QByteArray> stored = config_package::nextPacketOfPart(*input_, configParts_[at])) {
             configPartPosition_ = at;
             job_.fileNo = configParts_[at];
+            progress_.setPart(int(at) + 1, int(configParts_.size()));
             sendConfigPacket(*stored);
             return true;
         }

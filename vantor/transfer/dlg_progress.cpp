@@ -7,12 +7,16 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
 const QColor kBackground(240, 245, 240);
 const QString kCaption = QString::fromUtf8("提示");
-}  // namespace
+}
+
+const char* const CDlgProgress::kBreakOff = "中断传输";
+const char* const CDlgProgress::kGoOn = "继续传输";  // namespace
 
 CDlgProgress::CDlgProgress(ProgressState& state, QWidget* parent)
     : QDialog(parent), state_(state), bar_(new QProgressBar(this)), message_(new QLabel(this)), counter_(new QLabel(this))
@@ -33,14 +37,25 @@ CDlgProgress::CDlgProgress(ProgressState& state, QWidget* parent)
     resize(420, 90);
 
     confirmCancel = [this] {
-        return QMessageBox::question(this, kCaption, QString::fromUtf8(ProgressState::kCancelQuestion),
-                                     QMessageBox::Yes | QMessageBox::No)
-               == QMessageBox::Yes;
+        // The buttons say what they do: a bare "是" reads as "yes, keep going" to many.
+        QMessageBox box(QMessageBox::Question, kCaption, QString::fromUtf8(ProgressState::kCancelQuestion),
+                        QMessageBox::NoButton, this);
+        QPushButton* breakOff = box.addButton(QString::fromUtf8(kBreakOff), QMessageBox::DestructiveRole);
+        QPushButton* goOn = box.addButton(QString::fromUtf8(kGoOn), QMessageBox::RejectRole);
+        box.setDefaultButton(goOn);
+        box.setEscapeButton(goOn);
+        box.exec();
+        return box.clickedButton() == breakOff;
     };
     showResult = [this](const QString& text) { QMessageBox::information(this, kCaption, text, QMessageBox::Ok); };
 
     connect(&state_, &ProgressState::changed, this, &CDlgProgress::refresh);
     connect(&state_, &ProgressState::resultReady, this, &CDlgProgress::onResult);
+    // Broken off by the program (the link went): close without asking; whoever broke off tells why.
+    connect(&state_, &ProgressState::cancelled, this, [this] {
+        if (isVisible())
+            done(QDialog::Rejected);
+    });
     refresh();
 }
 
@@ -78,9 +93,10 @@ void CDlgProgress::onResult(const QString& text)
         resultPending_ = true;
         return;
     }
-    showResult(text);
-    // Not running any more: closes without a question.
+    // Not running any more: closes without a question, and before the box, so the box is
+    // never left standing over a finished progress bar.
     done(QDialog::Accepted);
+    showResult(text);
 }
 
 void CDlgProgress::closeEvent(QCloseEvent* event)

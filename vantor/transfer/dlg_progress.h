@@ -20,6 +20,10 @@ public:
     // that arrived before this call is shown at once.
     int runModal();
 
+    // The two buttons of the break-off question; "继续传输" is the default.
+    static const char* const kBreakOff;
+    static const char* const kGoOn;
+
     // The two questions to the user; tests replace them.
     std::function<bool()> confirmCancel;                  // "中断数据传输将会导致数据的缺失，是否继续？"
     std::function<void(const QString& text)> showResult;  // result box titled "提示"

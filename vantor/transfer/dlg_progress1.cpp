@@ -1,6 +1,7 @@
 #include "vantor/transfer/dlg_progress1.h"
 
 #include <QLabel>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QVBoxLayout>
 
@@ -23,6 +24,23 @@ CDlgProgress1::CDlgProgress1(QWidget* parent)
     ticker_.setInterval(200);
     connect(&ticker_, &QTimer::timeout, this, &CDlgProgress1::step);
     connect(this, &QDialog::finished, &ticker_, &QTimer::stop);
+    connect(this, &QDialog::finished, &deadline_, &QTimer::stop);
+    deadline_.setSingleShot(true);
+    deadline_.setInterval(kDeadlineMs);
+    connect(&deadline_, &QTimer::timeout, this, [this] {
+        timedOut_ = true;
+        if (isVisible())
+            reject();
+    });
+    tellTimeout = [this](const QString& text) {
+        QMessageBox::information(this, QString::fromUtf8("提示"), text, QMessageBox::Ok);
+    };
+}
+
+QString CDlgProgress1::timeoutText() const
+{
+    return QString::fromUtf8("控制器在%1秒内没有回应，操作可能没有完成。\n请检查控制器的连接和电源后重试。")
+        .arg(deadline_.interval() / 1000.0, 0, 'g', 3);
 }
 
 void CDlgProgress1::setCaption(const QString& caption)
@@ -59,9 +77,13 @@ int CDlgProgress1::runModal()
         return QDialog::Accepted;
     }
     bar_->setValue(0);
+    timedOut_ = false;
     ticker_.start();
+    deadline_.start();
     const int result = exec();
     armed_ = false;
+    if (timedOut_ && tellTimeout)
+        tellTimeout(timeoutText());
     return result;
 }
 

@@ -1,5 +1,7 @@
 #include "vantor/transfer/progress_state.h"
 
+#include "vantor/transfer/transfer_kind.h"
+
 #include <array>
 
 const char* const ProgressState::kFileFormatText = "文件格式不正确，文件可能已经损坏，或者文件不存在。";
@@ -88,6 +90,19 @@ QString ProgressState::resultTextFor(int operation, bool success)
     return QString::fromUtf8(success ? texts->success : texts->failure);
 }
 
+QString ProgressState::unfinishedTextFor(int operation)
+{
+    const auto kind = TransferKind(operation);
+    if (kind == TransferKind::ConfigLoad || isLoadKind(kind))
+        return QStringLiteral("数据传输没有完成，控制器中可能只有部分配置。请检查连接，重新连接后再加载一次。");
+    if (kind == TransferKind::ConfigBackup || isBackupKind(kind))
+        return QStringLiteral("备份没有完成，原有的文件没有改动。请重新连接后再备份一次。");
+    if (operation >= operationCode(TransferKind::ReadLibraryNames)
+        && operation <= operationCode(TransferKind::ReadMotionFigureNames))
+        return QStringLiteral("读取控制器数据没有完成，页面上的数据可能不完整。请重新连接。");
+    return QStringLiteral("操作没有完成。");
+}
+
 void ProgressState::setOperation(int operation)
 {
     operation_ = operation;
@@ -113,6 +128,11 @@ void ProgressState::setMessage(const QString& text)
 {
     message_ = text;
     emit changed();
+}
+
+void ProgressState::setPart(int part, int partCount)
+{
+    setMessage(firstLineFor(operation_) + QStringLiteral("（第%1/%2部分）").arg(part).arg(partCount));
 }
 
 void ProgressState::setRange(int range)

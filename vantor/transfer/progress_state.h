@@ -16,6 +16,8 @@ public:
     static QString captionFor(int operation);
     static QString firstLineFor(int operation);
     static QString resultTextFor(int operation, bool success);
+    // What an operation broken off by a lost link leaves behind, for the one box that tells of it.
+    static QString unfinishedTextFor(int operation);
 
     int operation() const { return operation_; }
     QString caption() const { return caption_; }
@@ -33,6 +35,9 @@ public:
     // Operation 32: "正在连接%s，请稍后..." with the port, range `ticks`, position 1.
     void setSerialConnect(const QString& portName, int ticks);
     void setMessage(const QString& text);
+    // An operation made of parts, each with its own bar: the first line names the part on show,
+    // "（第2/4部分）", so a bar that starts again does not look like a transfer starting over.
+    void setPart(int part, int partCount);
     void setRange(int range);
     // n >= 0: bar and counter n/range; -2: bar 0, no counter; other negatives: bar full, no counter.
     void setPosition(int n, bool showCounter = true);
