@@ -62,11 +62,11 @@ protected:
         rig = std::make_unique<PtyControllerRig>(options);
         QString error;
         ASSERT_TRUE(rig->startSimulator(&error)) << error.toStdString();
-        rig->connect(false);
-        ASSERT_TRUE(PtyControllerRig::waitFor([&] { return rig->connected(); }, kWaitMs));
-        // Groups 1 and 2 in use, as the connect-time reads would have found them.
+        // Groups 1 and 2 in use, as the controller would report them.
         for (int group : {1, 2})
             rig->services->feed().groupAnswer(answer_frames::group({.number = group}), false);
+        rig->connect(false);
+        ASSERT_TRUE(PtyControllerRig::waitFor([&] { return rig->connected(); }, kWaitMs));
         page.reset(static_cast<CDlgEffectLightProgram*>(makeEffectLightProgramPage(*rig->context, nullptr)));
         page->resize(1000, 600);
         page->show();

@@ -1,8 +1,13 @@
 // The configuration model fed the way the program feeds it: answers by frame, writes as sent.
+#include "vantor/link/link_status.h"
+#include "vantor/link/receive_dispatcher.h"
 #include "vantor/model/model_feed.h"
+#include "vantor/model/table_writes.h"
 
 #include "answer_frames.h"
 #include "common/gbk_text.h"
+#include "fake_scheduler.h"
+#include "recording_frame_sender.h"
 
 #include <QSignalSpy>
 
@@ -113,7 +118,7 @@ TEST_F(ModelFeedTest, GroupWritesAndAnswersNameTheLampsTheyHold)
     feed.groupAnswer(answer_frames::group({.number = 1, .lamps = {1, 2, 3}}), false);
     QSignalSpy lamps(&model, &CDataModel::lampChanged);
     // Moving lamp 2 out and lamp 4 in: lamp 2 no longer names a group, lamp 4 names group 1.
-    feed.groupSent(GroupValues{1, true, {1, 3, 4}, QStringLiteral("G")});
+    feed.groupWritten(GroupValues{1, true, {1, 3, 4}, QStringLiteral("G")});
     EXPECT_EQ(model.lamp(2)->groupNo, -1);
     EXPECT_EQ(model.lamp(4)->groupNo, 1);
     EXPECT_EQ(model.lamp(1)->groupNo, 1);
@@ -141,14 +146,44 @@ TEST_F(ModelFeedTest, DeleteAllAnswersClearTheTables)
     EXPECT_EQ(groupsCleared.count(), 1);
 }
 
+namespace {
+
+class LinkUp : public LinkStatus {
+public:
+    std::uint8_t modelCode() const override { return answer_frames::kModel; }
+    bool isConnected() const override { return up_; }
+    bool rdmMode() const override { return false; }
+    void expectRefreshAnswer() override {}
+    void set(bool up)
+    {
+        up_ = up;
+        emit connectedChanged(up);
+    }
+
+private:
+    bool up_ = true;
+};
+
+// The model with its record rule, as the program wires it.
+struct RuledModel {
+    FakeScheduler scheduler;
+    RecordingFrameSender sender;
+    LinkUp link;
+    CDataModel model;
+    ModelFeed feed{model};
+    TableWrites writes{sender, scheduler, link, feed};
+};
+
+}  // namespace
+
 // Writes of lamp 3 and the controller's answers in the orders a slow, lossy or silent
 // controller produces them; after each step the model's address of lamp 3.
-TEST_F(ModelFeedTest, AnAnswerCountsOnlyWhenNoNewerWriteIsOnItsWay)
+TEST(RuledModelTest, AnAnswerCountsOnlyWhenNoNewerWriteIsOnItsWay)
 {
-    enum class Kind { Write, Echo, Read, LinkLost, DeleteAll };
+    enum class Kind { Write, Echo, Read, Wait, LinkLost, DeleteAll };
     struct Step {
         Kind kind;
-        int dmxStart;
+        int value;
         int expected;
     };
     struct Case {
@@ -159,7 +194,7 @@ TEST_F(ModelFeedTest, AnAnswerCountsOnlyWhenNoNewerWriteIsOnItsWay)
     const std::vector<Case> cases = {
         {"an echo after a newer write is dropped",
          {{K::Write, 300, 300}, {K::Write, 301, 301}, {K::Echo, 300, 301}, {K::Echo, 301, 301}}},
-        {"a lost echo freezes nothing: the next edit's echo counts",
+        {"a lost echo freezes nothing: the next edit's answer counts",
          {{K::Write, 300, 300}, {K::Write, 301, 301}, {K::Echo, 301, 301}, {K::Write, 302, 302}, {K::Echo, 303, 303},
           {K::Read, 305, 305}}},
         {"answers lagging by one",
@@ -171,53 +206,95 @@ TEST_F(ModelFeedTest, AnAnswerCountsOnlyWhenNoNewerWriteIsOnItsWay)
         {"the controller's own version of the only write counts", {{K::Write, 300, 300}, {K::Echo, 299, 299}}},
         {"a read asked before the write and answered after it is dropped",
          {{K::Write, 300, 300}, {K::Read, 17, 300}, {K::Echo, 300, 300}, {K::Read, 17, 17}}},
-        {"a controller that never echoes: a read that finds the newest write settles it",
-         {{K::Write, 300, 300}, {K::Write, 301, 301}, {K::Read, 301, 301}, {K::Read, 17, 17}}},
-        {"the link going clears the writes on their way",
-         {{K::Write, 300, 300}, {K::Write, 301, 301}, {K::LinkLost, 0, 301}, {K::Echo, 300, 300}}},
-        {"all lamps deleted clears them too",
-         {{K::Write, 300, 300}, {K::Write, 301, 301}, {K::DeleteAll, 0, -1}, {K::Echo, 300, 300}}},
+        {"a write never echoed stops counting after the answer window",
+         {{K::Write, 300, 300}, {K::Read, 17, 300}, {K::Wait, 3000, 300}, {K::Read, 17, 17}}},
+        {"the link going forgets the writes; the reads after connecting count",
+         {{K::Write, 300, 300}, {K::Write, 301, 301}, {K::LinkLost, 0, 301}, {K::Echo, 300, 301}, {K::Read, 300, 300}}},
+        {"all lamps deleted forgets them too",
+         {{K::Write, 300, 300}, {K::DeleteAll, 0, -1}, {K::Echo, 300, -1}, {K::Read, 17, 17}}},
     };
     for (const Case& c : cases) {
-        CDataModel m;
-        ModelFeed f(m);
-        f.lampAnswer(lampAnswer(0, 17), false);
+        RuledModel r;
+        r.feed.lampAnswer(lampAnswer(0, 17), false);
         int n = 0;
         for (const Step& step : c.steps) {
             switch (step.kind) {
-            case K::Write: f.lampSent(lampWritten(step.dmxStart)); break;
-            case K::Echo: f.lampAnswer(lampAnswer(1, step.dmxStart), true); break;
-            case K::Read: f.lampAnswer(lampAnswer(0, step.dmxStart), false); break;
-            case K::LinkLost: f.linkLost(); break;
-            case K::DeleteAll: f.allLampsDeleted(); break;
+            case K::Write: r.writes.writeLamp(lampWritten(step.value)); break;
+            case K::Echo: r.feed.lampAnswer(lampAnswer(1, step.value), true); break;
+            case K::Read: r.feed.lampAnswer(lampAnswer(0, step.value), false); break;
+            case K::Wait: r.scheduler.advance(step.value); break;
+            case K::LinkLost:
+                r.link.set(false);
+                r.link.set(true);
+                break;
+            case K::DeleteAll: r.feed.allLampsDeleted(); break;
             }
-            EXPECT_EQ(m.lamp(3)->dmxStart, step.expected) << c.name << ", step " << n;
+            EXPECT_EQ(r.model.lamp(3)->dmxStart, step.expected) << c.name << ", step " << n;
             ++n;
         }
     }
 }
 
-TEST_F(ModelFeedTest, GroupWritesFollowTheSameRule)
+TEST(RuledModelTest, GroupWritesFollowTheSameRule)
 {
-    feed.groupSent(GroupValues{2, true, {1}, QString()});
-    feed.groupSent(GroupValues{2, true, {1, 8}, QString()});
-    feed.groupAnswer(answer_frames::group({.action = 1, .number = 2, .lamps = {1}}), true);
-    EXPECT_EQ(model.group(2)->lamps, (std::set<qint32>{1, 8}));
-    feed.groupAnswer(answer_frames::group({.action = 1, .number = 2, .lamps = {1, 8}}), true);
-    feed.groupAnswer(answer_frames::group({.action = 1, .number = 2, .lamps = {1, 8, 9}}), true);
-    EXPECT_EQ(model.group(2)->lamps, (std::set<qint32>{1, 8, 9})) << "nothing on its way: taken as it comes";
+    RuledModel r;
+    r.feed.groupAnswer(answer_frames::group({.number = 2}), false);
+    r.writes.writeGroup(GroupValues{2, true, {1}, QString()});
+    r.writes.writeGroup(GroupValues{2, true, {1, 8}, QString()});
+    r.feed.groupAnswer(answer_frames::group({.action = 1, .number = 2, .lamps = {1}}), true);
+    EXPECT_EQ(r.model.group(2)->lamps, (std::set<qint32>{1, 8}));
+    r.feed.groupAnswer(answer_frames::group({.action = 1, .number = 2, .lamps = {1, 8}}), true);
+    r.feed.groupAnswer(answer_frames::group({.action = 1, .number = 2, .lamps = {1, 8, 9}}), true);
+    EXPECT_EQ(r.model.group(2)->lamps, (std::set<qint32>{1, 8, 9})) << "nothing on its way: taken as it comes";
 }
 
-TEST_F(ModelFeedTest, ReadAnswersAreToldOnceStoredWriteAnswersAreNot)
+TEST(RuledModelTest, AnEditBeforeItsRecordArrivedWaitsForItAndIsWrittenOntoIt)
+{
+    RuledModel r;
+    LampValues edit = lampWritten(300, 4);
+    r.writes.writeLamp(edit);
+    ASSERT_EQ(r.sender.sent.size(), 1);
+    EXPECT_EQ(r.sender.sent[0].frame.left(7).toHex(), QByteArray("fa2060b3010004")) << "lamp 4 is read first";
+    EXPECT_EQ(r.model.lamp(4)->number, -1);
+    r.feed.lampAnswer(lampAnswer(0, 17, 4), false);
+    ASSERT_EQ(r.sender.sent.size(), 2);
+    EXPECT_EQ(r.sender.sent[1].frame, lampWrite(answer_frames::kModel, edit));
+    EXPECT_EQ(r.model.lamp(4)->dmxStart, 300);
+}
+
+TEST(RuledModelTest, ADamagedAnswerAsksAgainForTheRecordAnEditWaitsFor)
+{
+    RuledModel r;
+    ReceiveDispatcher dispatcher;
+    r.feed.connectRoutes(dispatcher, &r.feed);
+    r.feed.lampAnswer(lampAnswer(0, 17, 3), false);
+    r.writes.writeLamp(lampWritten(300, 4));
+    ASSERT_EQ(r.sender.sent.size(), 1);
+    dispatcher.dispatch(answer_frames::damaged(lampAnswer(0, 17, 4)));
+    EXPECT_EQ(r.model.lamp(4)->number, -1);
+    ASSERT_EQ(r.sender.sent.size(), 2) << "lamp 4 is asked again, and only lamp 4";
+    EXPECT_EQ(r.sender.sent[1].frame, r.sender.sent[0].frame);
+}
+
+TEST(RuledModelTest, WithNoControllerNothingIsWrittenOrHeld)
+{
+    RuledModel r;
+    r.feed.lampAnswer(lampAnswer(0, 17), false);
+    r.link.set(false);
+    r.writes.writeLamp(lampWritten(300));
+    EXPECT_TRUE(r.sender.sent.isEmpty());
+    EXPECT_EQ(r.model.lamp(3)->dmxStart, 17);
+    r.link.set(true);
+    r.feed.lampAnswer(lampAnswer(0, 17), false);
+    EXPECT_TRUE(r.sender.sent.isEmpty()) << "no edit was held for after connecting";
+}
+
+TEST_F(ModelFeedTest, ReadAnswersAreToldWriteAnswersAreNot)
 {
     QSignalSpy read(&feed, &ModelFeed::lampRead);
-    QSignalSpy changed(&model, &CDataModel::lampChanged);
     feed.lampAnswer(lampAnswer(1, 17, 4), true);
     EXPECT_EQ(read.count(), 0);
-    feed.lampSent(lampWritten(300, 4));
-    feed.lampSent(lampWritten(301, 4));
     feed.lampAnswer(lampAnswer(0, 17, 4), false);
-    ASSERT_EQ(read.count(), 1) << "a read answer dropped for the model still answers the read";
+    ASSERT_EQ(read.count(), 1);
     EXPECT_EQ(read.at(0).at(0).toInt(), 4);
-    EXPECT_EQ(changed.count(), 3);
 }

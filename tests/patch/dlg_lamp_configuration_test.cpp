@@ -56,7 +56,7 @@ TEST_F(LampPage, AnswersFillRowsAndOutOfRangeLampsAreIgnored)
     fake.dispatcher.dispatch(lampAnswer(0, 0, false, 1, 1, "X", 2));
     for (int row = 0; row < C::kRows; ++row)
         EXPECT_NE(grid->text(row, C::ColName), QStringLiteral("X")) << row;
-    fake.dispatcher.dispatch(lampAnswer(1, 50, false, 300, 12, "Wash", 2));
+    fake.dispatcher.dispatch(lampAnswer(0, 50, false, 300, 12, "Wash", 2));
     EXPECT_FALSE(grid->isOn(49, C::ColEnabled));
     EXPECT_EQ(grid->text(49, C::ColModel), QStringLiteral("摇头灯"));
     EXPECT_EQ(fake.model.lamp(50)->dmxStart, 300);
@@ -175,6 +175,7 @@ TEST_F(LampPage, RefreshNeedsTheLinkAndSaysSo)
 
 TEST_F(LampPage, RdmDevicesWithoutAddressOrFootprintAreNotPatched)
 {
+    fake.dispatcher.dispatch(lampAnswer(0, 5, false, 0, 0, "", 0));  // as the reads after connecting bring it
     for (int row = 0; row < C::kRows; ++row)
         page->grid()->setOn(row, C::ColEnabled, row < 4);
     RdmDeviceRecord good;

@@ -33,6 +33,9 @@ protected:
         // Built at start-up, before the link is up, as the program builds it.
         page = std::make_unique<CDlgLampGroup>(fake.context);
         fake.status.connectAs(0xB3);
+        // The reads after connecting: 30 empty groups in use.
+        for (int g = 1; g <= 30; ++g)
+            fake.reportGroup(g, true);
         page->resize(900, 600);
     }
 

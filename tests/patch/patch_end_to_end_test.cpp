@@ -182,11 +182,12 @@ TEST_F(PatchAgainstSimulator, LampThreeIsEditedCellByCellAndReadBack)
     clickCell(grid, 2, C::ColEnabled);
     EXPECT_EQ(rig->prompts.told, QStringList({patch_texts::prompt() + "|" + patch_texts::nameTooLong(),
                                               patch_texts::prompt() + "|" + patch_texts::enterDigits()}));
-    ASSERT_TRUE(PtyControllerRig::waitFor([&] { return writes(1).size() == 5; }, kWaitMs));
     const QByteArray gbkName = gbk::encode(name);
     const QByteArray expected = QByteArray::fromHex("FA2060B3010103 01 012C 10 10") + gbkName + QByteArray::fromHex("02 0000");
-    const QByteArray last = writes(1).back();
-    EXPECT_EQ(last.left(31).toHex(' '), expected.toHex(' '));
+    // A write still waiting in the queue gives way to a newer one of the same lamp.
+    ASSERT_TRUE(PtyControllerRig::waitFor(
+        [&] { return !writes(1).empty() && writes(1).back().left(31) == expected; }, kWaitMs));
+    EXPECT_LE(writes(1).size(), 5u);
     EXPECT_EQ(writes(1)[0].mid(11, 17), char(16) + gbkName);  // the name alone went first
 
     // "刷新" of the lamp page reads all 50 again.
@@ -241,7 +242,8 @@ TEST_F(PatchAgainstSimulator, FiveQuickEditsOfALampAgainstALateControllerEndOnTh
     sim->clearReceived();
     for (int address : {101, 102, 103, 104, 105})
         ASSERT_TRUE(editCell(grid, 2, C::ColDmxStart, QString::number(address)));
-    ASSERT_TRUE(PtyControllerRig::waitFor([&] { return writes(1).size() == 5; }, kWaitMs));
+    ASSERT_TRUE(PtyControllerRig::waitFor(
+        [&] { return !writes(1).empty() && quint8(writes(1).back()[9]) == 105; }, kWaitMs));
     // The controller answers in order: once a read sent after the five writes is answered, every
     // late echo of them has been handled.
     QSignalSpy read(&rig->services->feed(), &ModelFeed::lampRead);

@@ -92,7 +92,7 @@ struct FakePageContext {
     ModelFeed feed;
     ProgressState progress;
     FakeLinkStatus status;
-    TableWrites tableWrites{sender, status, feed};
+    TableWrites tableWrites{sender, scheduler, status, feed};
     ExchangeSlot exchange{link, scheduler, progress};
     TransferEngine transfer{exchange};
     ConnectTimeReads reads{exchange, feed};

@@ -32,7 +32,7 @@ void ControllerServices::build(const LinkSession::Options& options, std::unique_
     link_ = std::make_unique<LinkSession>(*scheduler_, options, nullptr, std::move(transport));
     feed_ = std::make_unique<ModelFeed>(model_);
     feed_->connectRoutes(link_->dispatcher(), feed_.get());
-    writes_ = std::make_unique<TableWrites>(link_->sender(), *link_, *feed_);
+    writes_ = std::make_unique<TableWrites>(link_->sender(), *scheduler_, *link_, *feed_);
     exchange_ = std::make_unique<ExchangeSlot>(*link_, *scheduler_, progress_);
     engine_ = std::make_unique<TransferEngine>(*exchange_);
     reads_ = std::make_unique<ConnectTimeReads>(*exchange_, *feed_);

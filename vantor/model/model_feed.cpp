@@ -1,55 +1,31 @@
 #include "vantor/model/model_feed.h"
 
 #include "vantor/link/receive_dispatcher.h"
+#include "vantor/model/table_writes.h"
 
 ModelFeed::ModelFeed(CDataModel& model, QObject* parent) : QObject(parent), model_(model) {}
 
 void ModelFeed::connectRoutes(ReceiveDispatcher& dispatcher, QObject* context)
 {
     using R = ReceiveRoute;
-    ReplyChecks* checks = &dispatcher.replyChecks();
-    // Until the dispatcher checks every route itself, a damaged reply is dropped here.
-    auto checked = [this, &dispatcher, context, checks](R route, std::function<void(const QByteArray&)> take) {
-        dispatcher.addHandler(route, context, [checks, take = std::move(take)](const QByteArray& f) {
-            if (checks->acceptReply(f))
-                take(f);
-        });
-    };
-    checked(R::LampEntryRead, [this](const QByteArray& f) { lampAnswer(f, false); });
-    checked(R::LampEntryWritten, [this](const QByteArray& f) { lampAnswer(f, true); });
-    checked(R::LampGroupRead, [this](const QByteArray& f) { groupAnswer(f, false); });
-    checked(R::LampGroupWritten, [this](const QByteArray& f) { groupAnswer(f, true); });
-    checked(R::LibrarySlotNames, [this](const QByteArray& f) { libraryNamePage(f); });
-    checked(R::ChannelData, [this](const QByteArray& f) { channelDataAnswer(f); });
-    checked(R::EffectDataReply, [this](const QByteArray& f) { sceneModuleAnswer(f); });
+    // Damaged answers never get here: the dispatcher checks them.
+    dispatcher.addHandler(R::LampEntryRead, context, [this](const QByteArray& f) { lampAnswer(f, false); });
+    dispatcher.addHandler(R::LampEntryWritten, context, [this](const QByteArray& f) { lampAnswer(f, true); });
+    dispatcher.addHandler(R::LampGroupRead, context, [this](const QByteArray& f) { groupAnswer(f, false); });
+    dispatcher.addHandler(R::LampGroupWritten, context, [this](const QByteArray& f) { groupAnswer(f, true); });
     dispatcher.addHandler(R::AllLampsDeleted, context, [this](const QByteArray&) { allLampsDeleted(); });
     dispatcher.addHandler(R::AllLampGroupsDeleted, context, [this](const QByteArray&) { allGroupsDeleted(); });
+    dispatcher.addHandler(R::LibrarySlotNames, context, [this](const QByteArray& f) { libraryNamePage(f); });
+    dispatcher.addHandler(R::ChannelData, context, [this](const QByteArray& f) { channelDataAnswer(f); });
+    dispatcher.addHandler(R::EffectDataReply, context, [this](const QByteArray& f) { sceneModuleAnswer(f); });
     dispatcher.addHandler(R::EffectDataPacket, context, [this](const QByteArray& p) { figureNamePage(p); });
-}
-
-template <typename Values>
-bool ModelFeed::answerCounts(std::map<int, OnTheirWay<Values>>& writes, int record, const Values& answer, bool toWrite)
-{
-    const auto at = writes.find(record);
-    if (at == writes.end())
-        return true;
-    OnTheirWay<Values>& onTheirWay = at->second;
-    if (answer == onTheirWay.newest || (toWrite && onTheirWay.unanswered <= 1)) {
-        writes.erase(at);
-        return true;
+    // A record an edit waits for is asked again at once.
+    for (R route : {R::LampEntryRead, R::LampEntryWritten, R::LampGroupRead, R::LampGroupWritten}) {
+        dispatcher.addDamagedHandler(route, context, [this](const QByteArray&) {
+            if (writes_)
+                writes_->damaged();
+        });
     }
-    // An older write's answer (or a read asked before the newest write): the newest is still to come.
-    if (toWrite)
-        --onTheirWay.unanswered;
-    return false;
-}
-
-template <typename Values>
-void ModelFeed::sent(std::map<int, OnTheirWay<Values>>& writes, int record, const Values& values)
-{
-    OnTheirWay<Values>& onTheirWay = writes[record];
-    onTheirWay.newest = values;
-    ++onTheirWay.unanswered;
 }
 
 void ModelFeed::lampAnswer(const QByteArray& frame, bool toWrite)
@@ -57,8 +33,10 @@ void ModelFeed::lampAnswer(const QByteArray& frame, bool toWrite)
     const std::optional<LampValues> lamp = decodeLamp(frame);
     if (!lamp || !model_.lamp(lamp->lampNo))
         return;
-    if (answerCounts(lampWrites_, lamp->lampNo, *lamp, toWrite))
+    if (!writes_)
         model_.storeLamp(*lamp);
+    else if (const std::optional<LampValues> counted = writes_->lampAnswer(*lamp, toWrite))
+        model_.storeLamp(*counted);
     if (!toWrite)
         emit lampRead(lamp->lampNo);
 }
@@ -68,21 +46,25 @@ void ModelFeed::groupAnswer(const QByteArray& frame, bool toWrite)
     const std::optional<GroupValues> group = decodeGroup(frame);
     if (!group || !model_.group(group->groupNo))
         return;
-    if (answerCounts(groupWrites_, group->groupNo, *group, toWrite))
+    if (!writes_)
         model_.storeGroup(*group);
+    else if (const std::optional<GroupValues> counted = writes_->groupAnswer(*group, toWrite))
+        model_.storeGroup(*counted);
     if (!toWrite)
         emit groupRead(group->groupNo);
 }
 
 void ModelFeed::allLampsDeleted()
 {
-    lampWrites_.clear();
+    if (writes_)
+        writes_->lampsCleared();
     model_.clearLamps();
 }
 
 void ModelFeed::allGroupsDeleted()
 {
-    groupWrites_.clear();
+    if (writes_)
+        writes_->groupsCleared();
     model_.clearGroups();
 }
 
@@ -119,28 +101,14 @@ void ModelFeed::figureNamePage(const QByteArray& packet)
         emit figurePageRead(*table, page->pageNo);
 }
 
-void ModelFeed::lampSent(const LampValues& lamp)
+void ModelFeed::lampWritten(const LampValues& lamp)
 {
-    if (!model_.lamp(lamp.lampNo))
-        return;
-    const LampValues asSent = lampAsSent(lamp);
-    sent(lampWrites_, lamp.lampNo, asSent);
-    model_.storeLamp(asSent);
+    model_.storeLamp(lamp);
 }
 
-void ModelFeed::groupSent(const GroupValues& group)
+void ModelFeed::groupWritten(const GroupValues& group)
 {
-    if (!model_.group(group.groupNo))
-        return;
-    const GroupValues asSent = groupAsSent(group);
-    sent(groupWrites_, group.groupNo, asSent);
-    model_.storeGroupWritten(asSent);
-}
-
-void ModelFeed::linkLost()
-{
-    lampWrites_.clear();
-    groupWrites_.clear();
+    model_.storeGroupWritten(group);
 }
 
 void ModelFeed::rdmDevicesFound(const std::map<int, RdmDeviceRecord>& devices)

@@ -9,18 +9,13 @@
 #include <optional>
 
 class ReceiveDispatcher;
+class TableWrites;
 
 // The one writer of CDataModel. Every answer that fills the model comes in here once, from the
 // connect-time reads and from live edits alike, is decoded once and stored; the reads learn from
-// the signals below that the record they asked for came.
-//
-// Lamp and group writes: the controller stores a write at once and may answer it or not. A write
-// that goes out is stored here as sent. While writes of a record are on their way, an answer of
-// that record counts only when it carries the newest write, or when it answers a write and no
-// other write of the record is still unanswered (the controller's own version of the newest).
-// Older answers are dropped, so a slow controller never puts back a value changed since. A write
-// whose answer is lost freezes nothing: the answer to the next write of that record counts, and
-// so does a read that finds the newest write. The link going clears it all.
+// the signals below that the record they asked for came. Lamp and group answers count as the
+// record rule of TableWrites says (none older than the newest write of the record); the writes
+// it sends are stored as sent, since the controller stores a write at once.
 class ModelFeed : public QObject {
     Q_OBJECT
 public:
@@ -30,6 +25,8 @@ public:
 
     // The routes whose answers fill the model, held for as long as `context` lives.
     void connectRoutes(ReceiveDispatcher& dispatcher, QObject* context);
+    // Lamp and group answers go through its record rule from now on.
+    void setTableWrites(TableWrites* writes) { writes_ = writes; }
     // Figure name packets do not say which table they carry; whoever asked for them does.
     void setFigureTableAsked(std::function<std::optional<FigureTable>()> asked) { figureTableAsked_ = std::move(asked); }
 
@@ -43,11 +40,9 @@ public:
     void sceneModuleAnswer(const QByteArray& frame);
     void figureNamePage(const QByteArray& packet);
 
-    // Writes that left for the controller.
-    void lampSent(const LampValues& lamp);
-    void groupSent(const GroupValues& group);
-    // No answer to any write is coming any more.
-    void linkLost();
+    // Writes that left for the controller, as sent.
+    void lampWritten(const LampValues& lamp);
+    void groupWritten(const GroupValues& group);
 
     // What an RDM search found.
     void rdmDevicesFound(const std::map<int, RdmDeviceRecord>& devices);
@@ -61,19 +56,7 @@ signals:
     void figurePageRead(FigureTable table, int pageNo);
 
 private:
-    template <typename Values>
-    struct OnTheirWay {
-        Values newest;
-        int unanswered = 0;
-    };
-    // Whether an answer of a record with writes on their way counts; forgets the writes it settles.
-    template <typename Values>
-    static bool answerCounts(std::map<int, OnTheirWay<Values>>& writes, int record, const Values& answer, bool toWrite);
-    template <typename Values>
-    static void sent(std::map<int, OnTheirWay<Values>>& writes, int record, const Values& values);
-
     CDataModel& model_;
-    std::map<int, OnTheirWay<LampValues>> lampWrites_;
-    std::map<int, OnTheirWay<GroupValues>> groupWrites_;
+    TableWrites* writes_ = nullptr;
     std::function<std::optional<FigureTable>()> figureTableAsked_;
 };

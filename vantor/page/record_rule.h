@@ -74,6 +74,9 @@ public:
         if (!entry.arrived && read)
             askIfNotAsked(key);
     }
+    // The record is on show but read by another exchange (the connect-time reads of a table): no
+    // read is asked for it here; its answers count as answers to no read in flight.
+    void watch(const Key& key) { records_[key].shown = true; }
     // The record is the only one on show.
     void showOnly(const Key& key)
     {
