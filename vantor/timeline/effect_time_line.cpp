@@ -96,6 +96,8 @@ void EffectTimeLine::readMode()
         return;
     segments_.reload(mode_);
     bulkBlocks_.reload(mode_);
+    for (int group = 1; group <= kGroupRows; ++group)
+        rows_.showAskedWith({mode_, group});
     bitmaps_.reload(mode_);
 }
 
@@ -197,7 +199,7 @@ void EffectTimeLine::receiveGroupBlocksPacket(const QByteArray& packet)
     if (parsed->packetNo == 1) {
         // The first packet of an answer: rows of the other packets wait for theirs.
         for (int group = parsed->lastGroup() + 1; group <= kGroupRows; ++group) {
-            rows_.hide({mode_, group});
+            rows_.unload({mode_, group});
             emptyBlocks(model_.editRow(group));
             model_.setState(group, RowState::Unread);
         }
@@ -212,7 +214,6 @@ void EffectTimeLine::receiveGroupBlocksPacket(const QByteArray& packet)
             }
             continue;
         }
-        rows_.show(address, false);
         if (rows_.receive(address, blocks, RecordRule<Group, RowBlocks>::Answer::Read))
             showRow(group, blocks, RowState::Known);
     }
