@@ -53,7 +53,7 @@ private:
     QHash<QByteArray, int>& delays_;
 };
 
-SessionRig::SessionRig(int sceneFileBytes) : sceneFileBytes_(sceneFileBytes) {}
+SessionRig::SessionRig(int sceneFileBytes, int splitGapMs) : sceneFileBytes_(sceneFileBytes), splitGapMs_(splitGapMs) {}
 
 SessionRig::~SessionRig()
 {
@@ -64,6 +64,7 @@ SessionRig::~SessionRig()
 bool SessionRig::start()
 {
     roomsim::SimulatorOptions options;  // paced at the line rate
+    options.faults.splitGapMs = splitGapMs_;
     options.logTraffic = true;
     options.recordReceived = false;
     options.log = [this](const QString& line) {
@@ -163,6 +164,21 @@ void SessionRig::disconnect()
 {
     services_->link().disconnectFromController();
     waitFor([this] { return !services_->link().isConnected(); }, 5000);
+}
+
+int SessionRig::retries() const
+{
+    std::lock_guard<std::mutex> lock(trafficMutex_);
+    int count = 0;
+    QString previous;
+    for (const auto& entry : traffic_) {
+        const QString& line = entry.second;
+        if (!line.startsWith(QLatin1String("<- ")))
+            continue;
+        count += line == previous ? 1 : 0;
+        previous = line;
+    }
+    return count;
 }
 
 SessionRig::Floor SessionRig::floor(bool trace) const

@@ -21,7 +21,9 @@
 class SessionRig {
 public:
     // `sceneFileBytes`: size of each of the 16 scene-effect files the controller holds.
-    explicit SessionRig(int sceneFileBytes = 4096);
+    // `splitGapMs`: every answer of the controller is cut once and its second part arrives this
+    // much later, as through a USB-serial adapter (0: whole).
+    explicit SessionRig(int sceneFileBytes = 4096, int splitGapMs = 0);
     ~SessionRig();
 
     bool start();
@@ -50,6 +52,8 @@ public:
     // until the next request.
     Floor floor(bool trace = false) const;
     QString lastResult() const { return lastResult_; }
+    // Requests the controller received twice in a row: resends after a lost or damaged answer.
+    int retries() const;
 
     static bool waitFor(const std::function<bool()>& done, int timeoutMs);
 
@@ -62,6 +66,7 @@ private:
     std::unique_ptr<ControllerServices> services_;
     QTemporaryDir dir_;
     int sceneFileBytes_;
+    int splitGapMs_;
     int results_ = 0;
     QString lastResult_;
 

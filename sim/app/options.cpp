@@ -43,7 +43,15 @@ QList<QCommandLineOption> optionList()
         {QStringLiteral("delay"), QStringLiteral("Hold answer N, or a share of answers, for MS milliseconds. "
                                                  "Repeatable."),
          QStringLiteral("N:MS|P%:MS")},
-        {QStringLiteral("seed"), QStringLiteral("Seed for the shares of --drop, --corrupt and --delay (default 1)."),
+        {QStringLiteral("split-gap"), QStringLiteral("Cut every answer once and hold its second part back for MS "
+                                                     "milliseconds, as a USB-serial adapter does (default 0: never)."),
+         QStringLiteral("ms")},
+        {QStringLiteral("echo-writes"), QStringLiteral("on: answer every stored write with its echo; off: answer no "
+                                                       "write (acknowledgements of transfers, library save, format "
+                                                       "and copy still go). Default: as each page's records do."),
+         QStringLiteral("on|off")},
+        {QStringLiteral("seed"), QStringLiteral("Seed for the shares of --drop, --corrupt and --delay and the cut "
+                                               "points of --split-gap (default 1)."),
          QStringLiteral("n")},
         {QStringLiteral("silent"), QStringLiteral("Start silent: ignore everything the PC sends.")},
         {QStringLiteral("idle-reset"), QStringLiteral("Go back to the power-up rate after MS milliseconds without "
@@ -171,6 +179,24 @@ bool parseCommandLine(const QStringList& arguments, CommandLine& result, QString
             return false;
         }
         o.faults.seed = static_cast<std::uint32_t>(number);
+    }
+    if (parser.isSet(QStringLiteral("split-gap"))) {
+        if (!parseNumber(parser.value(QStringLiteral("split-gap")), number) || number < 0 || number > 60000) {
+            message = QStringLiteral("--split-gap must be 0 to 60000");
+            return false;
+        }
+        o.faults.splitGapMs = static_cast<int>(number);
+    }
+    if (parser.isSet(QStringLiteral("echo-writes"))) {
+        const QString echo = parser.value(QStringLiteral("echo-writes"));
+        if (echo == QLatin1String("on"))
+            o.echoWrites = ControllerSettings::EchoWrites::Every;
+        else if (echo == QLatin1String("off"))
+            o.echoWrites = ControllerSettings::EchoWrites::None;
+        else {
+            message = QStringLiteral("--echo-writes must be on or off");
+            return false;
+        }
     }
     o.faults.silent = parser.isSet(QStringLiteral("silent"));
     if (parser.isSet(QStringLiteral("idle-reset"))) {

@@ -40,6 +40,11 @@ struct ControllerSettings {
     wire::ChecksumRule replyChecksum = wire::ChecksumRule::Sum;
     // A controller may leave the keep-alive poll (0x64/0x04) unanswered.
     bool answerKeepAlive = true;
+    // Whether a stored write is echoed: as each module does (the patch tables answer their
+    // writes, most pages get nothing), every stored write (echoed as an FD frame when the module
+    // sends nothing), or none (write answers held back; named acknowledgements still go).
+    enum class EchoWrites { AsModulesDo, Every, None };
+    EchoWrites echoWrites = EchoWrites::AsModulesDo;
 };
 
 // One thing the controller puts on the line in answer to the PC.

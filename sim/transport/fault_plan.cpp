@@ -32,6 +32,15 @@ void FaultInjector::setPlan(const FaultPlan& plan)
 {
     plan_ = plan;
     random_.seed(plan.seed);
+    splits_.seed(plan.seed);
+}
+
+int FaultInjector::splitPoint(int size)
+{
+    if (plan_.splitGapMs <= 0 || size < 2)
+        return 0;
+    // Its own stream: splitting does not change which answers the shares pick.
+    return std::uniform_int_distribution<int>(1, size - 1)(splits_);
 }
 
 FaultDecision FaultInjector::decide(long long answerNumber)

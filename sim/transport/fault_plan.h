@@ -23,6 +23,9 @@ struct FaultPlan {
     std::uint32_t seed = 1;    // for the shares
     // Byte flipped by Corrupt; -1 = the middle of the answer.
     int corruptOffset = -1;
+    // Every answer is cut once, at a point drawn from the seed, and its second part held back
+    // this many ms (0 = never), as a USB-serial adapter holds bytes until its latency timer.
+    int splitGapMs = 0;
 
     // Parses "N" or "P%" (a share) with an optional ":MS" delay, e.g. "3", "10%", "5:800".
     static bool parseRule(FaultRule::Action action, const QString& text, FaultRule& rule);
@@ -42,10 +45,13 @@ public:
     FaultDecision decide(long long answerNumber);
     // Flips the chosen byte of an answer.
     void corrupt(QByteArray& bytes) const;
+    // Where an answer of `size` bytes is cut by the split gap: 1 to size - 1; 0 = not cut.
+    int splitPoint(int size);
 
 private:
     FaultPlan plan_;
     std::mt19937 random_{1};
+    std::mt19937 splits_{1};
 };
 
 }  // namespace roomsim

@@ -44,6 +44,8 @@ struct Simulator::Impl {
         long long startUs = 0;
         long long blockedSinceUs = 0;
         bool isAnswer = false;
+        int splitAt = 0;          // bytes before the split gap (0 = not split)
+        long long resumeUs = 0;   // when the bytes after the split leave (0 = split not reached)
     };
 
     SimulatorOptions options;
@@ -103,6 +105,7 @@ struct Simulator::Impl {
                 }
                 if (decision.delayMs > 0)
                     item.notBeforeUs = now + decision.delayMs * 1000LL;
+                item.splitAt = faults.splitPoint(static_cast<int>(answer.bytes.size()));
             }
         }
         item.answer = std::move(answer);
@@ -155,6 +158,9 @@ struct Simulator::Impl {
             int due = size;
             if (!options.fast)
                 due = std::min<long long>(size, static_cast<long long>((now - item.startUs) / byteUs()));
+            const bool heldAtSplit = item.splitAt > 0 && (item.resumeUs == 0 || now < item.resumeUs);
+            if (heldAtSplit)
+                due = std::min(due, item.splitAt);
             while (item.sent < due) {
                 const long written = port.writeSome(item.answer.bytes.constData() + item.sent, due - item.sent);
                 if (written <= 0)
@@ -162,6 +168,13 @@ struct Simulator::Impl {
                 item.sent += static_cast<int>(written);
                 item.blockedSinceUs = 0;
             }
+            if (item.splitAt > 0 && item.sent == item.splitAt && item.resumeUs == 0) {
+                item.resumeUs = now + options.faults.splitGapMs * 1000LL;
+                if (options.logTraffic)
+                    say(QStringLiteral("fault: answer held after %1 of %2 bytes").arg(item.sent).arg(size));
+            }
+            if (item.sent < size && item.sent == item.splitAt && now < item.resumeUs)
+                return item.resumeUs - now;
             if (item.sent < size) {
                 if (item.sent < due) {
                     // Nobody drains the line; a real line does not wait, so give up after a while.
@@ -308,6 +321,7 @@ bool Simulator::start(QString* error)
     settings.guard = o.guard;
     settings.replyChecksum = o.replyChecksum;
     settings.answerKeepAlive = o.answerKeepAlive;
+    settings.echoWrites = o.echoWrites;
     d.controller = std::make_unique<RoomController>(settings, std::move(state));
     d.faults.setPlan(o.faults);
     if (!d.port.open(d.controller->currentBaud(), error))

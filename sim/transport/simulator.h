@@ -51,6 +51,8 @@ struct SimulatorOptions {
     // How the last byte of replies and data packets is filled (--reply-checksum).
     wire::ChecksumRule replyChecksum = wire::ChecksumRule::Sum;
     bool answerKeepAlive = true;       // false: the keep-alive poll goes unanswered (--no-keepalive)
+    // --echo-writes on|off; unset: as each module does.
+    ControllerSettings::EchoWrites echoWrites = ControllerSettings::EchoWrites::AsModulesDo;
     int idleResetMs = 0;               // back to the power-up rate after this long without input (0 = never)
     // Log lines (received units, answers, events); called on the simulator's thread.
     std::function<void(const QString&)> log;

@@ -83,6 +83,44 @@ TEST(BurstHandOver, DecidesAfterEveryPiece)
     }
 }
 
+// When the line settles: which bytes go, and whether what is left is the beginning of a frame
+// that waits for its rest (an adapter's pause) or is handed over with the rest as today.
+TEST(BurstHandOver, SettledLineKeepsOnlyTheBeginningOfAFrameOfKnownShape)
+{
+    struct PlanCase {
+        const char* name;
+        bool rdm;
+        QByteArray collected;
+        int whole;
+        bool incompleteTail;
+    };
+    const PlanCase cases[] = {
+        {"packet cut after 300 bytes", false, kFilePacket.left(300), 0, true},
+        {"reply, then the first 10 bytes of a packet", false, kReplyA + kFilePacket.left(10), 20, true},
+        {"two replies, then the first 3 bytes of a packet head", false, kReplyA + kReplyB + kFilePacket.left(3), 52,
+         true},
+        {"a lone AA", false, kFilePacket.left(1), 0, true},
+        {"a lone FD after a reply", false, kReplyA + kReplyB.left(1), 20, true},
+        {"reply header only", false, kReplyB.left(5), 0, true},
+        {"status without its closing byte yet", false, kStatus.left(6), 0, true},
+        {"key report without its B9 yet", false, kKey.left(3), 0, true},
+        {"noise: handed over with the rest", false, bytesOf({0x55, 0x03, 0x00}), 0, false},
+        {"noise before a partial reply: handed over with the rest", false, bytesOf({0x55, 0x03, 0x00}) + kReplyA.left(7),
+         0, false},
+        {"AA not followed by a packet head", false, bytesOf({0xAA, 0x01}), 0, false},
+        {"length byte below a frame's header", false, bytesOf({0xFD, 0x03, 0xC9}), 0, false},
+        {"whole frames only", false, kReplyA + kReplyB, 52, false},
+        {"RDM mode: reply cut", true, kReplyA.left(12), 0, true},
+        {"RDM mode: a packet head is not a shape", true, kFilePacket.left(3), 0, false},
+    };
+    for (const PlanCase& c : cases) {
+        const burst_hand_over::Plan plan = burst_hand_over::plan(c.collected, c.rdm);
+        EXPECT_EQ(plan.whole, c.whole) << c.name;
+        EXPECT_EQ(plan.incompleteTail, c.incompleteTail) << c.name;
+        EXPECT_EQ(plan.when, c.whole == c.collected.size() ? kNow : kSettle) << c.name;
+    }
+}
+
 TEST(BurstHandOver, NothingCollectedWaits)
 {
     EXPECT_EQ(burst_hand_over::decide({}, false), kSettle);

@@ -1,6 +1,8 @@
 #include "vantor/link/com_link.h"
 
+#include "common/controller_protocol.h"
 #include "common/simulator_ports.h"
+#include "vantor/link/receive_dispatcher.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -8,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cerrno>
+#include <thread>
+#include <vector>
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
@@ -175,6 +180,75 @@ TEST_F(Link, FinishWritesWhatIsQueuedThenCloses)
     link.finish();
     EXPECT_FALSE(link.isOpen());
     EXPECT_EQ(pty.read(7), QByteArray("bye-now"));
+}
+
+// USB-serial adapters hold what they received until their latency timer runs out, longer than
+// the settling interval at 57600: a pause inside a frame must not cost the frame. The bytes are
+// written by another thread with the pause between them; the bursts go through the dispatcher.
+TEST_F(Link, AFramePausedInsideIsJoinedWithItsRest)
+{
+    QByteArray packet(527, char(0x11));
+    packet.replace(0, 4, QByteArray::fromHex("AAF2F1AA"));
+    packet[523] = char(controller_protocol::checksum(packet, 523));
+    QByteArray reply(32, '\0');
+    reply.replace(0, 6, QByteArray::fromHex("FD2060B30100"));
+    reply[31] = char(controller_protocol::checksum(reply, 31));
+    QByteArray other(20, '\0');
+    other.replace(0, 5, QByteArray::fromHex("FD1464B302"));
+    other[19] = char(controller_protocol::checksum(other, 19));
+
+    struct Case {
+        const char* name;
+        std::vector<std::pair<QByteArray, int>> pieces;  // bytes, then a pause in ms
+        std::vector<ReceiveRoute> routes;
+    };
+    const Case cases[] = {
+        {"packet paused after 300 bytes", {{packet.left(300), 40}, {packet.mid(300), 0}}, {ReceiveRoute::FileDataPacket}},
+        {"packet paused inside its head", {{packet.left(2), 30}, {packet.mid(2), 0}}, {ReceiveRoute::FileDataPacket}},
+        {"reply and the start of the next, paused", {{reply + other.left(7), 35}, {other.mid(7), 0}},
+         {ReceiveRoute::LampEntryRead, ReceiveRoute::CentralControlSettings}},
+        {"a lone FD, paused", {{reply.left(1), 25}, {reply.mid(1), 0}}, {ReceiveRoute::LampEntryRead}},
+        // The rest never comes: the beginning is given up, the next answer is not spoilt by it.
+        {"a frame cut for good, then an answer", {{reply.left(12), 400}, {other, 0}},
+         {ReceiveRoute::CentralControlSettings}},
+    };
+    ASSERT_TRUE(openAt(57600));
+    for (const Case& c : cases) {
+        ReceiveDispatcher dispatcher;
+        std::vector<ReceiveRoute> routes;
+        for (ReceiveRoute route : {ReceiveRoute::FileDataPacket, ReceiveRoute::LampEntryRead,
+                                   ReceiveRoute::CentralControlSettings}) {
+            dispatcher.addHandler(route, nullptr, [&routes, route](const QByteArray&) { routes.push_back(route); });
+        }
+        const QMetaObject::Connection connection =
+            QObject::connect(&link, &CComLink::burstReceived, [&](const QByteArray& b) { dispatcher.dispatch(b); });
+        std::thread controller([&] {
+            for (const auto& [bytes, pauseMs] : c.pieces) {
+                pty.write(bytes);
+                std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+            }
+        });
+        (void)QTest::qWaitFor([&] { return routes.size() >= c.routes.size(); }, kWaitMs);
+        controller.join();
+        QTest::qWait(150);  // nothing more may come of it
+        QObject::disconnect(connection);
+        EXPECT_EQ(routes, c.routes) << c.name;
+    }
+}
+
+// The farewell leaves even when the frames queued before it would take longer than the end of
+// the program may wait: they are dropped once the bound is reached.
+TEST_F(Link, FinishLetsTheFarewellOutWhateverIsQueuedBeforeIt)
+{
+    ASSERT_TRUE(openAt(57600));
+    for (int i = 0; i < 40; ++i)
+        link.send(QByteArray("read").append(char('A' + i % 26)), 150);  // six seconds of pacing
+    link.send("farewell", 100);
+    link.finish();
+    EXPECT_FALSE(link.isOpen());
+    const QByteArray got = pty.read(int(QByteArray("farewell").size()));
+    EXPECT_TRUE(got.endsWith("farewell")) << got.toStdString();
+    EXPECT_LT(got.count("read"), 40);
 }
 
 TEST(PortList, RunningSimulatorsComeAfterTheMachinesPorts)

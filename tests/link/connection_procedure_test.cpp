@@ -109,27 +109,28 @@ TEST_F(Procedure, FailedScanAlternatesRatesPerPortThenGivesUp)
     connectSelected("COM3");
     ASSERT_EQ(started.count(), 1);
     EXPECT_EQ(started.at(0).at(0).toString(), "COM3");
-    EXPECT_EQ(started.at(0).at(1).toInt(), 6);
+    EXPECT_EQ(started.at(0).at(1).toInt(), 8);
 
-    advance(5000);
+    advance(7000);
+    // A controller left at the link rate (no farewell reached it) is found by the last attempt.
     const std::vector<std::pair<QString, quint32>> expected = {
-        {"COM3", 9600}, {"COM3", 4800}, {"COM3", 9600},  // first port: three attempts
-        {"COM4", 9600}, {"COM4", 4800},                  // later ports: two
-        {"COM1", 9600}, {"COM1", 4800}};
+        {"COM3", 9600}, {"COM3", 4800}, {"COM3", 9600}, {"COM3", 57600},  // first port: four attempts
+        {"COM4", 9600}, {"COM4", 4800}, {"COM4", 57600},                  // later ports: three
+        {"COM1", 9600}, {"COM1", 4800}, {"COM1", 57600}};
     EXPECT_EQ(port.opens, expected);
     EXPECT_EQ(gaveUp.count(), 1);
     EXPECT_EQ(procedure.state(), ConnectionProcedure::State::Idle);
     EXPECT_EQ(scheduler.runningCount(), 0);
-    // 1 request after the open, then one per tick: 6 + 4 + 4 - 1 ticks, the last gives up.
-    EXPECT_EQ(port.frames.size(), 14u);
+    // 1 request after the open, then one per tick: 8 + 6 + 6 - 1 ticks, the last gives up.
+    EXPECT_EQ(port.frames.size(), 20u);
     for (const QByteArray& frame : port.frames)
         EXPECT_EQ(frame, system_frames::connectionRequest());
-    // Moving on to COM4 reports range 4, position 1.
+    // Moving on to COM4 reports range 6, position 1.
     bool sawCom4 = false;
     for (const auto& args : progress) {
         if (args.at(0).toString() == "COM4" && args.at(2).toInt() == 1) {
             sawCom4 = true;
-            EXPECT_EQ(args.at(1).toInt(), 4);
+            EXPECT_EQ(args.at(1).toInt(), 6);
         }
     }
     EXPECT_TRUE(sawCom4);
@@ -198,7 +199,7 @@ TEST_F(Procedure, OpenFailureDuringTheScanGivesUp)
     QSignalSpy gaveUp(&procedure, &ConnectionProcedure::scanGaveUp);
     port.broken.insert("COM4");
     connectSelected("COM3");
-    advance(1900);  // COM3's six ticks, then the move to COM4
+    advance(2500);  // COM3's eight ticks, then the move to COM4
     EXPECT_EQ(gaveUp.count(), 1);
     EXPECT_EQ(scheduler.runningCount(), 0);
 }

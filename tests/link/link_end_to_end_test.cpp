@@ -24,13 +24,14 @@ constexpr int kWaitMs = 20000;
 class LinkAgainstSimulator : public ::testing::Test {
 protected:
     roomsim::Simulator& startSimulator(int powerUpBaud, std::uint8_t model = 0xB3, bool silent = false,
-                                       bool answerKeepAlive = true)
+                                       bool answerKeepAlive = true, bool fast = true, int splitGapMs = 0)
     {
         roomsim::SimulatorOptions options;
         options.powerUpBaud = powerUpBaud;
         options.forcePowerUpBaud = true;
         options.modelCode = model;
-        options.fast = true;
+        options.fast = fast;
+        options.faults.splitGapMs = splitGapMs;
         options.guard = guard;
         options.faults.silent = silent;
         options.replyChecksum = controller_variant::replyChecksum();
@@ -186,6 +187,66 @@ TEST_F(LinkAgainstSimulator, DisconnectSendsTheFarewellWithTheGuard)
     EXPECT_FALSE(session->rdmMode());
     // The controller went back to its power-up rate: the farewell was taken as genuine.
     EXPECT_TRUE(QTest::qWaitFor([&] { return sim.currentBaud() == 9600; }, kWaitMs));
+}
+
+// Closing the program: the farewell reaches a controller that sends and paces like a real one,
+// every time, so it is back at its power-up rate for the next start.
+TEST_F(LinkAgainstSimulator, ShutDownSaysFarewellEveryTime)
+{
+    roomsim::Simulator& sim = startSimulator(9600, 0xB3, false, true, /*fast=*/false);
+    for (int run = 0; run < 5; ++run) {
+        makeSession();
+        ASSERT_TRUE(connectVia(sim.terminalPath(), {sim.terminalPath()})) << run;
+        // Traffic still queued when the window closes.
+        for (int i = 0; i < 5; ++i)
+            session->sender().send(system_frames::centralControlRead(session->modelCode()), system_frames::kShortDelayMs);
+        sim.clearReceived();
+        session->shutDown();
+        EXPECT_TRUE(simReceives(sim, [&](const auto& unit) { return isFarewell(unit, guard); })) << run;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return sim.currentBaud() == 9600; }, kWaitMs)) << run;
+        session.reset();
+    }
+}
+
+// A controller the program let go of without the farewell (a crash, a power cut of the PC) still
+// listens at the link rate; the next scan finds it there.
+TEST_F(LinkAgainstSimulator, ControllerLeftAtTheLinkRateIsFoundAgain)
+{
+    roomsim::Simulator& sim = startSimulator(9600);
+    makeSession();
+    ASSERT_TRUE(connectVia(sim.terminalPath(), {sim.terminalPath()}));
+    session->procedure().disconnect(false);
+    session.reset();
+    ASSERT_EQ(sim.currentBaud(), 57600);
+
+    makeSession();
+    ASSERT_TRUE(connectVia(sim.terminalPath(), {sim.terminalPath()}));
+    EXPECT_EQ(session->modelCode(), 0xB3);
+    EXPECT_EQ(sim.currentBaud(), 57600);
+}
+
+// Every answer of a paced controller cut once by a pause longer than the settling interval, as
+// USB-serial adapters do: the connection and a page read go through without a retry.
+TEST_F(LinkAgainstSimulator, AnswersCutByAPauseAreJoined)
+{
+    roomsim::Simulator& sim = startSimulator(9600, 0xB3, false, true, /*fast=*/false, /*splitGapMs=*/35);
+    makeSession();
+    ASSERT_TRUE(connectVia(sim.terminalPath(), {sim.terminalPath()}));
+    QObject page;
+    std::vector<QByteArray> answers;
+    session->dispatcher().addHandler(ReceiveRoute::SceneLightRecord, &page,
+                                     [&](const QByteArray& record) { answers.push_back(record); });
+    const long long before = sim.answersProduced();
+    for (int scene : {1, 2, 3}) {
+        QByteArray read = QByteArray::fromHex("FA0A31") + char(session->modelCode()) + char(scene) + QByteArray(4, 0);
+        read.append(char(controller_protocol::checksum(read, 9)));
+        session->sender().send(read, system_frames::kShortDelayMs);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answers.size() >= 3; }, kWaitMs));
+    EXPECT_EQ(sim.answersProduced() - before, 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(quint8(answers[size_t(i)][4]), i + 1);
+    EXPECT_FALSE(log.join(QLatin1Char('|')).contains(QStringLiteral("Damaged"))) << log.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(LinkAgainstSimulator, RestartNoticeDisconnectsWithoutFarewell)

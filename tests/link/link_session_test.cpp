@@ -141,9 +141,9 @@ TEST_F(Session, ConnectionIsLoggedWithTheGuardValueAndHowRepliesAreChecked)
         own.setLogSink([&](const QString& line) { log << line; });
         QByteArray connection = reply(10, 0xC9, 0x00, {}, 0xB3);
         QByteArray acknowledgement = reply(20, 0x64, 0x03, {1, 0xA5}, 0xB3);
-        if (c.sealed) {
-            connection[9] = char(controller_protocol::checksum(connection, 9));
-            acknowledgement[19] = char(controller_protocol::checksum(acknowledgement, 19));
+        if (!c.sealed) {
+            connection = unsealed(connection);
+            acknowledgement = unsealed(acknowledgement);
         }
         own.dispatcher().dispatch(connection);
         own.dispatcher().dispatch(acknowledgement);

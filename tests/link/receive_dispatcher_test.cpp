@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QStringList>
+
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -76,6 +79,7 @@ TEST_F(Dispatch, PacketSplitOverTwoBurstsIsDroppedInBoth)
 {
     QByteArray packet(527, char(0x11));  // payload bytes that skip by their own length
     packet.replace(0, 4, bytesOf({0xAA, 0xF2, 0xF1, 0xAA}));
+    packet[523] = char(controller_protocol::checksum(packet, 523));
     dispatcher.dispatch(packet.left(300));
     dispatcher.dispatch(packet.mid(300));
     EXPECT_TRUE(delivered.empty());
@@ -124,12 +128,17 @@ TEST_F(Dispatch, FixedCopyIsZeroFilledPastTheFrameNotFilledFromTheNextOne)
     EXPECT_EQ(delivered[0].record, shortResult + QByteArray(44, '\0'));
 }
 
-TEST_F(Dispatch, LengthByteBeyondTheBurstUsesTheBytesThatRemain)
+TEST_F(Dispatch, AFrameLongerThanTheBurstIsNeverHandledAsIfWhole)
 {
-    const QByteArray head = reply(64, 0x64, 0xF6, {1, 2}).left(10);
-    dispatcher.dispatch(head);
-    ASSERT_EQ(routes(), (std::vector{ReceiveRoute::DmxChannelTestResult}));
-    EXPECT_EQ(delivered[0].record, head + QByteArray(54, '\0'));
+    // A controller that does not check the sum would otherwise take the first 10 bytes.
+    dispatcher.dispatch(unsealed(reply(10, 0xC9, 0x00)) + unsealed(reply(20, 0x64, 0x03, {1, 0xA5})));
+    ASSERT_EQ(dispatcher.replyChecks().replyMode(), ReplyChecks::Mode::NotChecked);
+    delivered.clear();
+    const QByteArray answer = reply(64, 0x64, 0xF6, {1, 2});
+    dispatcher.dispatch(reply(20, 0x64, 0x02) + answer.left(10));
+    EXPECT_EQ(routes(), (std::vector{ReceiveRoute::CentralControlSettings}));
+    dispatcher.dispatch(answer);
+    EXPECT_EQ(routes(), (std::vector{ReceiveRoute::CentralControlSettings, ReceiveRoute::DmxChannelTestResult}));
 }
 
 TEST_F(Dispatch, RdmCopiesNeverExceedTheirRecord)
@@ -259,12 +268,15 @@ TEST_P(RoutingTable, RoutesWithTheRecordSize)
     EXPECT_EQ(delivered[0].record.size(), c.recordSize);
 }
 
+// A data packet; 527-byte ones end with their sum at 523, as the controller sends them.
 QByteArray packetOf(std::initializer_list<int> head, int length, std::vector<std::pair<int, int>> bytes = {})
 {
     QByteArray p(length, '\0');
     p.replace(0, 4, bytesOf(head));
     for (auto [i, v] : bytes)
         p[i] = char(v);
+    if (length == 527)
+        p[523] = char(controller_protocol::checksum(p, 523));
     return p;
 }
 
@@ -340,6 +352,144 @@ INSTANTIATE_TEST_SUITE_P(
         RouteCase{reply(16, 0xCC, 0x01, {0x21}), std::nullopt, 0},
         RouteCase{reply(20, 0x99, 0x00), std::nullopt, 0}));
 
+// --- Checked answers ----------------------------------------------------------------------
+
+QByteArray flipped(QByteArray bytes, int at)
+{
+    bytes[at] = char(bytes[at] ^ 0x10);
+    return bytes;
+}
+
+struct DamageCase {
+    const char* name;
+    QByteArray damaged;
+    // The route its command and sub-command bytes point at, as damaged; none: no route at all.
+    std::optional<ReceiveRoute> toldRoute;
+};
+
+// Every kind of frame that ends with a sum, damaged on the way, in front of an intact answer:
+// nothing reaches a handler, the log says so, a page waiting on the route it points at is told,
+// and the intact answer behind it still arrives.
+TEST_F(Dispatch, DamagedFramesAreDroppedBeforeAnyHandlerAndTheirRouteIsTold)
+{
+    QByteArray filePacket = packetOf({0xAA, 0xF2, 0xF1, 0xAA}, 527, {{7, 3}, {10, 1}});
+    const DamageCase cases[] = {
+        {"lamp answer, a payload byte", flipped(reply(32, 0x60, 0x01, {0, 3, 1, 0, 17}), 9), R::LampEntryRead},
+        // The fault: an echo whose byte 5 reads FF would blank every lamp.
+        {"lamp echo, byte 5 now FF", [] {
+             QByteArray echo = reply(32, 0x60, 0x01, {1, 3, 1, 0, 17});
+             echo[5] = char(0xFF);
+             return echo;
+         }(), R::AllLampsDeleted},
+        {"scene record, the last byte", flipped(reply(95, 0x32, 0x05, {1, 1, 1}), 94), R::SceneLightRecord},
+        {"library names, the command byte", flipped(reply(180, 0x60, 0x03, {1, 1}), 2), std::nullopt},
+        {"file data packet, the payload", flipped(filePacket, 300), R::FileDataPacket},
+        {"configuration packet, the sum", flipped(packetOf({0xAA, 0xFF, 0x55, 0xAA}, 527), 523),
+         R::ConfigurationPacket},
+    };
+    for (const DamageCase& c : cases) {
+        ReceiveDispatcher own;
+        std::vector<ReceiveRoute> handled;
+        std::vector<std::pair<ReceiveRoute, QByteArray>> told;
+        QStringList lines;
+        QObject page;
+        for (int r = 0; r < int(ReceiveRoute::Count); ++r) {
+            const auto route = ReceiveRoute(r);
+            own.addHandler(route, &page, [&handled, route](const QByteArray&) { handled.push_back(route); });
+            own.addDamagedHandler(route, &page, [&told, route](const QByteArray& bytes) { told.push_back({route, bytes}); });
+        }
+        own.setLogSink([&](const QString& line) { lines << line; });
+        own.dispatch(c.damaged + reply(20, 0x64, 0x02));
+        EXPECT_EQ(handled, (std::vector{ReceiveRoute::CentralControlSettings})) << c.name;
+        if (c.toldRoute) {
+            ASSERT_EQ(told.size(), 1u) << c.name;
+            EXPECT_EQ(told[0].first, *c.toldRoute) << c.name;
+            EXPECT_EQ(told[0].second, c.damaged) << c.name;
+        } else {
+            EXPECT_TRUE(told.empty()) << c.name;
+        }
+        const QString expected = QStringLiteral("Damaged answer dropped: %1 (%2 bytes)")
+                                     .arg(QString::fromLatin1(c.damaged.left(8).toHex(' ').toUpper()))
+                                     .arg(c.damaged.size());
+        EXPECT_TRUE(lines.contains(expected)) << c.name << ": " << lines.join(QLatin1Char('|')).toStdString();
+    }
+}
+
+// The sum is where the frame's own length byte says, not at the end of the route's record.
+TEST_F(Dispatch, FramesShorterThanTheirRecordAreCheckedByTheirOwnLength)
+{
+    const QByteArray information = reply(20, 0xDB, 0x00, {1, 2, 3});    // record of 90
+    const QByteArray testResult = reply(30, 0x64, 0x06, {4, 5});        // record of 64
+    dispatcher.dispatch(information + testResult);
+    ASSERT_EQ(routes(), (std::vector{ReceiveRoute::DeviceInformation, ReceiveRoute::EffectChannelTestResult}));
+    EXPECT_EQ(delivered[0].record, information + QByteArray(70, '\0'));
+}
+
+TEST_F(Dispatch, DamagedRdmRepliesAreDroppedToo)
+{
+    dispatcher.setRdmMode(true);
+    const QByteArray device = reply(60, 0xCD, 0xFE, {0x41, 9, 9});
+    dispatcher.dispatch(flipped(device, 30) + reply(50, 0xCC, 0x01, {0x21}));
+    EXPECT_EQ(routes(), (std::vector{ReceiveRoute::RdmReply}));
+}
+
+TEST_F(Dispatch, TheDamagedHandlerGoesWithItsContext)
+{
+    int told = 0;
+    auto page = std::make_unique<QObject>();
+    dispatcher.addDamagedHandler(ReceiveRoute::LampGroupRead, page.get(), [&](const QByteArray&) { ++told; });
+    const QByteArray damaged = flipped(reply(40, 0x60, 0x02, {0, 4}), 20);
+    dispatcher.dispatch(damaged);
+    page.reset();
+    dispatcher.dispatch(damaged);
+    EXPECT_EQ(told, 1);
+    EXPECT_TRUE(delivered.empty());
+}
+
+// A controller whose last byte is not the sum: once the handshake showed it, its answers are
+// taken as they come, and a scan that finds another controller learns afresh.
+TEST_F(Dispatch, ControllerThatFillsTheLastByteOtherwiseIsHeardAfterTheHandshake)
+{
+    const QByteArray lamp = unsealed(reply(32, 0x60, 0x01, {0, 3}));
+    dispatcher.dispatch(lamp);
+    EXPECT_TRUE(delivered.empty());  // before any handshake replies are checked
+
+    dispatcher.dispatch(unsealed(reply(10, 0xC9, 0x00)) + unsealed(reply(20, 0x64, 0x03, {1, 0xA5})) + lamp);
+    EXPECT_EQ(routes(), (std::vector{ReceiveRoute::ConnectionReply, ReceiveRoute::RateAcknowledged,
+                                     ReceiveRoute::LampEntryRead}));
+
+    // A controller that sums: its connection settles the checks, a damaged reply is refused...
+    delivered.clear();
+    dispatcher.dispatch(reply(10, 0xC9, 0x00) + reply(20, 0x64, 0x03, {1, 0xA5}) + lamp);
+    EXPECT_EQ(routes(), (std::vector{ReceiveRoute::ConnectionReply, ReceiveRoute::RateAcknowledged}));
+    // ...a damaged frame that reads as a connection reply too, and a later acknowledgement...
+    delivered.clear();
+    dispatcher.dispatch(unsealed(reply(10, 0xC9, 0x00)) + unsealed(reply(20, 0x64, 0x03, {1, 0xA5})));
+    EXPECT_TRUE(delivered.empty());
+    EXPECT_EQ(dispatcher.replyChecks().replyMode(), ReplyChecks::Mode::Checked);
+    // ...until a new scan starts: the controller found then may be another one.
+    dispatcher.replyChecks().forgetController();
+    dispatcher.dispatch(unsealed(reply(10, 0xC9, 0x00)) + unsealed(reply(20, 0x64, 0x03, {1, 0xA5})) + lamp);
+    EXPECT_EQ(routes(), (std::vector{ReceiveRoute::ConnectionReply, ReceiveRoute::RateAcknowledged,
+                                     ReceiveRoute::LampEntryRead}));
+}
+
+// The group-blocks packet is nobody's retry: it is checked once transfers proved that packets
+// carry the sum, and never teaches.
+TEST_F(Dispatch, GroupBlocksPacketIsCheckedOnceTransferPacketsProvedTheSum)
+{
+    const QByteArray blocks = packetOf({0xAA, 0xF8, 0xF9, 0xAA}, 527, {{6, 0x61}, {8, 0x0E}, {12, 1}});
+    const QByteArray damagedBlocks = flipped(blocks, 200);
+    dispatcher.dispatch(damagedBlocks);
+    EXPECT_EQ(routes(), (std::vector{ReceiveRoute::EffectTimeLinePacket}));
+    EXPECT_EQ(dispatcher.replyChecks().packetMode(), ReplyChecks::Mode::Learning);
+
+    delivered.clear();
+    dispatcher.dispatch(packetOf({0xAA, 0xF2, 0xF1, 0xAA}, 527) + damagedBlocks + blocks);
+    EXPECT_EQ(routes(), (std::vector{ReceiveRoute::FileDataPacket, ReceiveRoute::EffectTimeLinePacket}));
+    EXPECT_EQ(delivered[1].record, blocks);
+}
+
 // The connection reply and the rate acknowledgement teach how this controller ends its replies,
 // even in one burst and with no handler of their own.
 TEST(DispatchLearning, ConnectionFramesInOneBurstSettleHowRepliesAreChecked)
@@ -348,9 +498,9 @@ TEST(DispatchLearning, ConnectionFramesInOneBurstSettleHowRepliesAreChecked)
         ReceiveDispatcher own;
         QByteArray connection = reply(10, 0xC9, 0x00);
         QByteArray acknowledgement = reply(20, 0x64, 0x03, {1, 0xA5});
-        if (sealed) {
-            connection[9] = char(controller_protocol::checksum(connection, 9));
-            acknowledgement[19] = char(controller_protocol::checksum(acknowledgement, 19));
+        if (!sealed) {
+            connection = unsealed(connection);
+            acknowledgement = unsealed(acknowledgement);
         }
         own.dispatch(connection + acknowledgement);
         EXPECT_EQ(own.replyChecks().replyMode(),

@@ -115,6 +115,34 @@ TEST(TransmitQueue, CloseAndRateChangeWaitForTheHoldButOpenAndClearDoNot)
     EXPECT_EQ(drain.ran[5].atMs, 100);  // a close lets go of the hold
 }
 
+// The end of the program out of time: the farewell (the last frame) and the port operations
+// stay in order, the frames queued before the farewell go.
+TEST(TransmitQueue, CutShortKeepsTheLastFrameAndEveryPortOperation)
+{
+    TransmitQueue queue;
+    queue.push(TransmitQueue::frame("read 1", 150));
+    queue.push(TransmitQueue::clearInput());
+    queue.push(TransmitQueue::frame("read 2", 150, "k"));
+    queue.push(TransmitQueue::setBaudRate(57600));
+    queue.push(TransmitQueue::frame("farewell", 100));
+    queue.push(TransmitQueue::close());
+    queue.dropAllButTheLastFrame();
+    Drain drain;
+    drain.run(queue, 0, 500);
+    ASSERT_EQ(drain.ran.size(), 4u);
+    EXPECT_EQ(drain.ran[0].kind, Kind::ClearInput);
+    EXPECT_EQ(drain.ran[1].kind, Kind::SetBaudRate);
+    EXPECT_EQ(drain.ran[2].bytes, QByteArray("farewell"));
+    EXPECT_EQ(drain.ran[2].atMs, 0);
+    EXPECT_EQ(drain.ran[3].kind, Kind::Close);
+    EXPECT_EQ(drain.ran[3].atMs, 100);
+
+    TransmitQueue noFrames;
+    noFrames.push(TransmitQueue::close());
+    noFrames.dropAllButTheLastFrame();
+    EXPECT_EQ(noFrames.size(), 1);
+}
+
 TEST(TransmitQueue, MsUntilDueReportsTheRemainingHold)
 {
     TransmitQueue queue;

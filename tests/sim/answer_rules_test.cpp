@@ -175,3 +175,48 @@ TEST(AnswerRules, KeepAliveMayGoUnansweredWhileReadsAreStillAnswered)
     EXPECT_TRUE(answersTo(controller, frameOf("FA1464B304", 20)).empty());
     EXPECT_EQ(answersTo(controller, frameOf("FA1464B30300FFFFFFFFFFFFFF", 20)).size(), 1u);
 }
+
+// A controller may echo each stored write, or none: --echo-writes on|off. Reads and the
+// acknowledgements the PC waits for are never touched.
+TEST(AnswerRules, EchoWritesEchoesEveryStoredWriteOrNone)
+{
+    using Echo = ControllerSettings::EchoWrites;
+    const QByteArray lampWrite = frameOf("FA2060B30101070100110801", 32);
+    const QByteArray sceneWrite = frameOf("FA5F32B305", 95);
+    struct EchoCase {
+        const char* name;
+        QByteArray request;
+        // The heads (6 bytes) of the answers with the modules' own echoes, every write echoed, none.
+        std::vector<const char*> asModulesDo, every, none;
+    };
+    const std::vector<EchoCase> cases = {
+        {"lamp write: the patch table answers it", lampWrite, {"FD2060B30101"}, {"FD2060B30101"}, {}},
+        {"scene record write: stored silently", sceneWrite, {}, {"FD5F32B30500"}, {}},
+        {"lamp read", frameOf("FA2060B301000701", 32), {"FD2060B30100"}, {"FD2060B30100"}, {"FD2060B30100"}},
+        {"library save: an acknowledgement", frameOf("FA0C60B303F1", 12), {"FD0C60B303F1"}, {"FD0C60B303F1"},
+         {"FD0C60B303F1"}},
+        {"scene settings write: a system command", frameOf("FA1464B30101050102030405", 20), {}, {}, {}},
+    };
+    for (const EchoCase& c : cases) {
+        for (const auto& [mode, heads] : {std::pair{Echo::AsModulesDo, c.asModulesDo}, std::pair{Echo::Every, c.every},
+                                          std::pair{Echo::None, c.none}}) {
+            ControllerSettings settings;
+            settings.echoWrites = mode;
+            RoomController controller(settings);
+            std::vector<QByteArray> expected;
+            for (const char* head : heads)
+                expected.push_back(QByteArray::fromHex(head));
+            std::vector<QByteArray> got = answersTo(controller, c.request);
+            for (QByteArray& answer : got)
+                answer = answer.left(6);
+            EXPECT_EQ(got, expected) << c.name << ", mode " << int(mode);
+        }
+    }
+    // The echo is the write itself, as a reply.
+    ControllerSettings settings;
+    settings.echoWrites = Echo::Every;
+    RoomController controller(settings);
+    QByteArray echo = sceneWrite;
+    echo[0] = char(0xFD);
+    EXPECT_EQ(answersTo(controller, sceneWrite), std::vector<QByteArray>{pc::withChecksum(echo.left(94))});
+}

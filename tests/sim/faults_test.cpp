@@ -131,3 +131,35 @@ TEST_F(SimOnPty, IdleResetReturnsToThePowerUpRate)
     }
     EXPECT_TRUE(back);
 }
+
+// Faults reach what pages receive too: the echo of a page's write and the answer to its read.
+TEST_F(SimOnPty, CorruptionReachesPageEchoesAndReads)
+{
+    roomsim::SimulatorOptions options;
+    options.echoWrites = roomsim::ControllerSettings::EchoWrites::Every;
+    options.faults = planOf(FaultRule::Action::Corrupt, 3);
+    FaultRule readRule;
+    readRule.action = FaultRule::Action::Corrupt;
+    readRule.nth = 4;
+    options.faults.rules.push_back(readRule);
+    startSimulator(options);
+    connectAndSwitch();  // answers 1 and 2
+
+    QByteArray record(94, char(1));
+    record.replace(0, 5, QByteArray::fromHex("FA5F32B305"));
+    const QByteArray write = pc::withChecksum(record);
+    ASSERT_EQ(write.size(), 95);
+    QByteArray intactEcho = write;
+    intactEcho[0] = char(0xFD);
+    intactEcho = pc::withChecksum(intactEcho.left(94));
+    const QByteArray echo = ask(write, 95);
+    ASSERT_EQ(echo.size(), 95);
+    int differing = 0;
+    for (int i = 0; i < 95; ++i)
+        differing += echo[i] != intactEcho[i] ? 1 : 0;
+    EXPECT_EQ(differing, 1);
+
+    const QByteArray read = ask(pc::frame({0xFA, 0x0A, 0x31, kModel, 0x05, 0, 0, 0, 0}), 95);
+    ASSERT_EQ(read.size(), 95);
+    EXPECT_NE(read, ask(pc::frame({0xFA, 0x0A, 0x31, kModel, 0x05, 0, 0, 0, 0}), 95));
+}

@@ -62,16 +62,52 @@ TEST(RoomsimProgram, HelpNamesEveryOptionAndBadOptionsAreRefused)
     const QString text = QString::fromLocal8Bit(help.readAllStandardOutput());
     for (const char* option : {"--baud", "--model", "--fast", "--state-dir", "--guard", "--drop", "--corrupt",
                                "--delay", "--seed", "--silent", "--idle-reset", "--no-announce", "--link",
-                               "--interactive", "--verbose", "--reply-checksum", "--no-keepalive"})
+                               "--interactive", "--verbose", "--reply-checksum", "--no-keepalive", "--split-gap",
+                               "--echo-writes"})
         EXPECT_TRUE(text.contains(QLatin1String(option))) << option;
 
     for (const QStringList& bad : {QStringList{QStringLiteral("--baud"), QStringLiteral("57600")},
                                    QStringList{QStringLiteral("--model"), QStringLiteral("0xC0")},
                                    QStringList{QStringLiteral("--drop"), QStringLiteral("0")},
-                                   QStringList{QStringLiteral("--reply-checksum"), QStringLiteral("crc")}}) {
+                                   QStringList{QStringLiteral("--reply-checksum"), QStringLiteral("crc")},
+                                   QStringList{QStringLiteral("--split-gap"), QStringLiteral("-5")},
+                                   QStringList{QStringLiteral("--echo-writes"), QStringLiteral("yes")}}) {
         QProcess refused;
         refused.start(QStringLiteral(ROOMSIM_PROGRAM), bad);
         ASSERT_TRUE(refused.waitForFinished(10000));
         EXPECT_EQ(refused.exitCode(), 2) << bad.join(QLatin1Char(' ')).toStdString();
     }
+}
+
+// The options reach the controller: every answer arrives in two parts with the gap between
+// them, and a stored write is echoed.
+TEST(RoomsimProgram, SplitGapAndEchoWritesReachTheLine)
+{
+    RuntimeFolder runtime;
+    QProcess program;
+    program.start(QStringLiteral(ROOMSIM_PROGRAM), {QStringLiteral("--fast"), QStringLiteral("--no-announce"),
+                                                    QStringLiteral("--split-gap"), QStringLiteral("400"),
+                                                    QStringLiteral("--echo-writes"), QStringLiteral("on")});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    ASSERT_TRUE(program.waitForReadyRead(10000));
+    const QString terminal = QString::fromLocal8Bit(program.readLine()).trimmed();
+    PcLine line;
+    ASSERT_TRUE(line.open(terminal, 9600));
+
+    line.send(pc::connectionRequest());
+    const QByteArray before = line.readFor(200);
+    EXPECT_GE(before.size(), 1);
+    EXPECT_LT(before.size(), 10);
+    const QByteArray reply = before + line.readCount(10 - int(before.size()));
+    EXPECT_EQ(reply.left(4), QByteArray::fromHex("FD0AC9B3"));
+
+    // A scene record written is echoed (in two parts too).
+    QByteArray write(94, '\0');
+    write.replace(0, 5, QByteArray::fromHex("FA5F32B305"));
+    line.send(pc::withChecksum(write));
+    const QByteArray echo = line.readCount(95);
+    EXPECT_EQ(echo.left(5), QByteArray::fromHex("FD5F32B305"));
+
+    ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+    ASSERT_TRUE(program.waitForFinished(10000));
 }

@@ -1,6 +1,7 @@
 #include "vantor/transfer/progress_state.h"
 
 #include <QSignalSpy>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,18 @@ TEST(ProgressState, SerialConnectionShowsThePort)
     state.begin();
     state.reportResult(false);
     EXPECT_FALSE(state.isRunning());
+}
+
+// "串口连接失败" keeps its text; the cause and the next step follow on their own lines.
+TEST(ProgressState, FailureTextIsFollowedByItsDetail)
+{
+    ProgressState state;
+    QStringList shown;
+    QObject::connect(&state, &ProgressState::resultReady, [&](const QString& text) { shown << text; });
+    state.setSerialConnect(QStringLiteral("ttyUSB0"), 8);
+    state.begin();
+    state.reportResult(false, QStringLiteral("已尝试的串口（波特率）：ttyUSB0（9600）。"));
+    EXPECT_EQ(shown, QStringList{QString::fromUtf8("串口连接失败\n已尝试的串口（波特率）：ttyUSB0（9600）。")});
 }
 
 TEST(ProgressState, ResultTextFollowsTheFileFormatFlagAndComesOnce)

@@ -3,6 +3,7 @@
 #include "vantor/app/controller_services.h"
 #include "vantor/app/text_log.h"
 #include "vantor/app/vantor_view.h"
+#include "vantor/link/connect_failure_text.h"
 #include "vantor/link/link_texts.h"
 #include "vantor/link/system_frames.h"
 #include "vantor/transfer/dlg_progress.h"
@@ -78,9 +79,9 @@ void ControllerWiring::wireProgress()
                 progress.setSerialConnect(port, range);
                 progress.setPosition(position);
             });
-    connect(&link, &LinkSession::scanGaveUp, this, [&progress] {
+    connect(&link, &LinkSession::scanGaveUp, this, [&link, &progress] {
         if (progress.operation() == ProgressState::kSerialConnect)
-            progress.reportResult(false);
+            progress.reportResult(false, connect_failure_text::advice(link.procedure().attempts()));
     });
     connect(&link, &LinkSession::connectTimeReadsRequested, this, [this] {
         services_.reads().startFullChain();

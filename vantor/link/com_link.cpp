@@ -14,10 +14,28 @@
 
 #include <algorithm>
 
+#include <sys/ioctl.h>
+#include <termios.h>
+
 namespace {
 
 // The longest the end of the program waits for the last bytes to reach the driver.
 constexpr int kFinalWriteWaitMs = 500;
+// The longest the end of the program lets queued frames run before the farewell; past it the
+// frames waiting before the farewell are dropped so that the farewell still leaves.
+constexpr qint64 kFinishBoundMs = 1000;
+
+// Waits, bounded, until the driver has put every byte written on the line: closing earlier can
+// cut the farewell short on adapters that flush at close.
+void waitForDriverOutput(const QSerialPort& port, int boundMs)
+{
+    const int fd = int(port.handle());
+    QElapsedTimer waited;
+    waited.start();
+    int pending = 0;
+    while (fd >= 0 && ::ioctl(fd, TIOCOUTQ, &pending) == 0 && pending > 0 && waited.elapsed() < boundMs)
+        QThread::msleep(2);
+}
 
 }  // namespace
 
@@ -203,6 +221,7 @@ void CComLink::closeNow()
     closing_ = true;
     if (port_->bytesToWrite() > 0)
         port_->waitForBytesWritten(kFinalWriteWaitMs);
+    waitForDriverOutput(*port_, kFinalWriteWaitMs);
     // Only the input: flushing the output would throw away a farewell still in the driver.
     port_->clear(QSerialPort::Input);
     port_->close();
@@ -214,8 +233,15 @@ void CComLink::finish()
 {
     auto drain = [this] {
         pumpTimer_->stop();
+        const qint64 deadline = clock_.elapsed() + kFinishBoundMs;
+        bool cut = false;
         while (!queue_.empty()) {
             const qint64 wait = queue_.msUntilDue(clock_.elapsed());
+            if (!cut && clock_.elapsed() + wait > deadline) {
+                queue_.dropAllButTheLastFrame();
+                cut = true;
+                continue;
+            }
             if (wait > 0)
                 QThread::msleep(quint64(wait));
             if (auto item = queue_.takeDue(clock_.elapsed())) {
@@ -240,6 +266,7 @@ void CComLink::finish()
 
 void CComLink::onReadyRead()
 {
+    heldSinceSettled_ = false;
     if (endsOnWholeFrames()) {
         settleTimer_->stop();
         // No clearing: bytes still in the driver belong to the next frame.
@@ -263,9 +290,29 @@ void CComLink::onSettled()
 {
     if (!port_->isOpen())
         return;
+    if (!heldSinceSettled_ && handOverAllButAnIncompleteFrame()) {
+        // What remains is the beginning of a frame: wait for its rest, up to the quiet bound.
+        heldSinceSettled_ = true;
+        const int waited = settlingIntervalMs(baudRate_);
+        settleTimer_->start(std::max(burst_hand_over::kIncompleteFrameQuietMs - waited, 1));
+        return;
+    }
+    heldSinceSettled_ = false;
     const QByteArray burst = port_->read(kMaxBurst);
     // Bytes past the burst go with the input queue; exchanges that need an answer resend.
     port_->clear(QSerialPort::Input);
     if (!burst.isEmpty())
         emit burstReceived(burst);
+}
+
+bool CComLink::handOverAllButAnIncompleteFrame()
+{
+    for (;;) {
+        const burst_hand_over::Plan plan = burst_hand_over::plan(port_->peek(kMaxBurst), rdmMode_);
+        if (!plan.incompleteTail)
+            return false;
+        if (plan.whole == 0)
+            return true;
+        emit burstReceived(port_->read(plan.whole));
+    }
 }

@@ -21,7 +21,9 @@ class QTimer;
 //     delay plus its time on the line; frames sent with no port open are dropped;
 //   - incoming bytes are collected into bursts: the line must stay quiet for the settling
 //     interval of the rate, then one read of at most 4096 bytes takes the burst and the input
-//     queue is cleared; each burst is delivered by `burstReceived`, in order;
+//     queue is cleared; each burst is delivered by `burstReceived`, in order; a burst never
+//     ends inside a frame of known shape while the rest of that frame may still come (see
+//     burst_hand_over.h): the whole frames go, the beginning waits, bounded in time;
 //   - with whole-frame hand-over (the default), bytes that end exactly on whole frames of known
 //     shape (burst_hand_over.h) are delivered at once, without waiting for the line to settle;
 //     what arrives after them is the next burst.
@@ -56,7 +58,9 @@ public:
     void setRdmMode(bool on) { rdmMode_ = on; }
 
     // Runs what is still queued (honouring the pacing) and closes the port, waiting on the
-    // link's thread; for the end of the program. Returns when done.
+    // link's thread; for the end of the program. Bounded: when the frames before the last one
+    // (the farewell) would take more than a second, they are dropped and the farewell goes.
+    // Returns when the farewell is on the line and the port closed.
     void finish();
 
     // Link thread only: the immediate operations the queue runs.
@@ -81,6 +85,10 @@ private:
     void onReadyRead();
     void onSettled();
     bool endsOnWholeFrames() const;
+    // Hands over the whole frames before an incomplete one; true when only the beginning of a
+    // frame of known shape is left. False (nothing handed over) when no such beginning ends
+    // what was collected.
+    bool handOverAllButAnIncompleteFrame();
 
     QSerialPort* port_;
     QTimer* pumpTimer_;
@@ -89,6 +97,8 @@ private:
     QElapsedTimer clock_;
     quint32 baudRate_ = 0;
     bool closing_ = false;
+    // The line settled on the beginning of a frame and it is waiting for its rest.
+    bool heldSinceSettled_ = false;
     std::atomic<bool> wholeFrameHandOver_ = true;
     std::atomic<bool> rdmMode_ = false;
     std::function<bool(const QString&)> accessCheck_;

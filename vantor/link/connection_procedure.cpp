@@ -60,8 +60,15 @@ void ConnectionProcedure::connectTo(const QString& selected, const QStringList& 
         return;
 
     state_ = State::Opening;
+    attempts_.clear();
+    openPort(currentPort_, tableRate(currentPort_));
+}
+
+void ConnectionProcedure::openPort(const QString& name, quint32 rate)
+{
     ++opensAsked_;
-    port_.open(currentPort_, tableRate(currentPort_));
+    attempts_.push_back({name, rate});
+    port_.open(name, rate);
 }
 
 void ConnectionProcedure::onOpenResult(bool ok)
@@ -145,19 +152,20 @@ void ConnectionProcedure::scanTick()
             if (port_.isOpen()) {
                 port_.close();
             } else {
-                ++opensAsked_;
-                port_.open(currentPort_, tableRate(currentPort_));
+                openPort(currentPort_, tableRate(currentPort_));
             }
         }
     } else if (inTable(currentPort_)) {
         emit scanProgress(currentPort_, ticksPerPort_, tickCount_);
         if (port_.isOpen()) {
             port_.close();
+        } else if (tickCount_ == ticksPerPort_ - 1) {
+            // The table keeps the power-up rate: that is where the next scan starts.
+            openPort(currentPort_, kLinkRate);
         } else {
             quint32& rate = rates_[currentPort_];
             rate = alternateRate(rate);
-            ++opensAsked_;
-            port_.open(currentPort_, rate);
+            openPort(currentPort_, rate);
         }
     }
     sendRequest();

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <map>
+#include <vector>
 
 // The port operations the connection procedure needs. Opening is asynchronous: the result of
 // every open comes back, in order, through ConnectionProcedure::onOpenResult.
@@ -36,7 +37,9 @@ struct SupervisionTiming {
 };
 
 // Finds the controller and keeps the connection: opens the chosen port, sends the connection
-// request, scans the other ports alternating 4800 and 9600 baud, takes the model code from the
+// request, scans the other ports alternating 4800 and 9600 baud and, last on each port, 57600
+// (a controller the program let go of without the farewell, after a crash or a power cut of
+// the PC, still listens at the link rate), takes the model code from the
 // reply, asks for the working rate and becomes connected on its acknowledgement. Disconnects
 // with or without the farewell, reacts to the controller's restart notice and watches the line
 // while connected. Runs on the UI thread; time comes from the Scheduler.
@@ -44,12 +47,22 @@ class ConnectionProcedure : public QObject {
     Q_OBJECT
 public:
     enum class State { Idle, Opening, Scanning, Handshaking, Connected };
+    // One port opened at one rate during a connection.
+    struct Attempt {
+        QString port;
+        quint32 rate = 0;
+        bool operator==(const Attempt&) const = default;
+    };
 
     static constexpr int kScanTickMs = 300;
-    static constexpr int kTicksFirstPort = 6;
-    static constexpr int kTicksLaterPort = 4;
+    // Each attempt is open for one tick, then closed for one: on the first port its table rate,
+    // the other power-up rate, its table rate again and the link rate; on later ports the table
+    // rate, the other one and the link rate.
+    static constexpr int kTicksFirstPort = 8;
+    static constexpr int kTicksLaterPort = 6;
     static constexpr int kSettleAfterOpenMs = 100;
     static constexpr quint32 kInitialRate = 9600;
+    static constexpr quint32 kLinkRate = 57600;
 
     ConnectionProcedure(Scheduler& scheduler, ConnectionPort& port, QObject* parent = nullptr);
     ~ConnectionProcedure() override;
@@ -88,6 +101,8 @@ public:
     int tickCount() const { return tickCount_; }
     qint64 lastReceiveMs() const { return lastReceiveMs_; }
     qint64 connectStartMs() const { return connectStartMs_; }
+    // Every open of the last "连  接" and its scan, in order (what the failure message names).
+    const std::vector<Attempt>& attempts() const { return attempts_; }
 
 signals:
     // The progress dialog opens for the serial connection on `port` with range `range`.
@@ -123,6 +138,7 @@ private:
     // The guarded farewell goes only to a port on which a controller answered.
     void sayFarewellIfAnswered();
     quint32 alternateRate(quint32 rate) const { return rate == 9600 ? 4800 : 9600; }
+    void openPort(const QString& name, quint32 rate);
 
     Scheduler& scheduler_;
     ConnectionPort& port_;
@@ -130,6 +146,7 @@ private:
     SupervisionTiming supervision_;
 
     std::map<QString, quint32> rates_;
+    std::vector<Attempt> attempts_;
     QStringList scanList_;
     QString currentPort_;
     int ticksPerPort_ = kTicksFirstPort;

@@ -203,6 +203,7 @@ void LinkSession::connectTo(const QString& selected, const QStringList& entries)
     if (shutDown_)
         return;
     procedure_->addPorts(entries);
+    dispatcher_.replyChecks().forgetController();
     if (log_) {
         log_(options_.wholeFrameHandOver ? QStringLiteral("Burst hand-over: whole frames at once")
                                          : QStringLiteral("Burst hand-over: after the line settles (SettleEveryBurst)"));

@@ -18,7 +18,8 @@ public:
     // No-op at the current rate or with no port open.
     virtual void setBaudRate(quint32 baudRate) = 0;
     virtual void clearInput() = 0;
-    // End of the program: what is queued leaves (paced), then the port closes. Returns when done.
+    // End of the program: what is queued leaves (paced, within a bound that the last frame, the
+    // farewell, always makes), then the port closes. Returns when done.
     virtual void finish() = 0;
     // How bursts are handed over: as soon as they end on whole frames of known shape (on), or
     // each after the line settles (off). A transport that hands over whole answers anyway

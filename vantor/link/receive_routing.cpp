@@ -33,7 +33,7 @@ Destination to(ReceiveRoute route, int recordSize = 0)
     return Destination{route, recordSize};
 }
 
-Cut packet(const BurstBytes& b, int length, std::optional<Destination> destination)
+Cut packet(const BurstBytes& b, int length, Seal seal, std::optional<Destination> destination)
 {
     Cut c;
     if (b.available < length) {
@@ -41,6 +41,7 @@ Cut packet(const BurstBytes& b, int length, std::optional<Destination> destinati
         return c;
     }
     c.length = length;
+    c.seal = seal;
     c.destination = destination;
     return c;
 }
@@ -191,30 +192,35 @@ namespace {
 // A data packet or short report of normal mode: its length and where it goes (none: ignored).
 struct Shape {
     int length;
+    Seal seal;
     std::optional<Destination> destination;
 };
+
+constexpr std::uint8_t kPacketHeads[][4] = {
+    {0xAA, 0xFF, 0x55, 0xAA}, {0xAA, 0xF2, 0xF1, 0xAA}, {0xAA, 0xF8, 0xF9, 0xAA}, {0xAA, 0xF6, 0xF7, 0xAA}};
 
 std::optional<Shape> fixedShape(const BurstBytes& b)
 {
     if (startsWith(b, {0xAA, 0xFF, 0x55, 0xAA}))
-        return Shape{kFilePacket, to(ReceiveRoute::ConfigurationPacket, kFilePacket)};
+        return Shape{kFilePacket, Seal::PacketSum, to(ReceiveRoute::ConfigurationPacket, kFilePacket)};
     if (startsWith(b, {0xAA, 0xF2, 0xF1, 0xAA}))
-        return Shape{kFilePacket, to(ReceiveRoute::FileDataPacket, kFilePacket)};
+        return Shape{kFilePacket, Seal::PacketSum, to(ReceiveRoute::FileDataPacket, kFilePacket)};
     if (startsWith(b, {0xAA, 0xF8, 0xF9, 0xAA})) {
         const bool timeLine = b.at(6) == 0x61 && b.at(8) == 0x0E;
-        return Shape{kFilePacket,
+        return Shape{kFilePacket, Seal::BlocksPacketSum,
                      timeLine ? std::optional(to(ReceiveRoute::EffectTimeLinePacket, kFilePacket)) : std::nullopt};
     }
     if (startsWith(b, {0xAA, 0xF6, 0xF7, 0xAA})) {
         const bool effect = b.at(6) == 0x61;
-        return Shape{kEffectPacket,
+        return Shape{kEffectPacket, Seal::None,
                      effect ? std::optional(to(ReceiveRoute::EffectDataPacket, kEffectPacket)) : std::nullopt};
     }
     if (b.at(0) == 0xCA && b.available >= kAirConditionerStatus && b.at(8) == 0xB9)
-        return Shape{kAirConditionerStatus, to(ReceiveRoute::AirConditionerStatus, kAirConditionerStatus)};
+        return Shape{kAirConditionerStatus, Seal::None,
+                     to(ReceiveRoute::AirConditionerStatus, kAirConditionerStatus)};
     if (b.at(0) == 0xFC && b.available >= kSceneKeyReport && b.at(4) == 0xB9) {
         const bool ignored = b.at(1) == 0xBA || b.at(1) == 0xB6;
-        return Shape{kSceneKeyReport,
+        return Shape{kSceneKeyReport, Seal::None,
                      ignored ? std::nullopt : std::optional(to(ReceiveRoute::SceneKeyReport, kSceneKeyReport))};
     }
     return std::nullopt;
@@ -226,7 +232,7 @@ Cut cut(const BurstBytes& b, bool rdmMode)
 {
     if (!rdmMode) {
         if (const std::optional<Shape> shape = fixedShape(b))
-            return packet(b, shape->length, shape->destination);
+            return packet(b, shape->length, shape->seal, shape->destination);
     }
 
     Cut c;
@@ -235,11 +241,18 @@ Cut cut(const BurstBytes& b, bool rdmMode)
         c.stop = true;
         return c;
     }
-    c.length = std::min(declared, b.available);
     if (b.at(0) == kReplyStart) {
+        if (declared > b.available) {
+            c.stop = true;
+            return c;
+        }
+        c.length = declared;
+        c.seal = Seal::ReplySum;
         const BurstBytes frame{b.data, c.length};
         c.destination = rdmMode ? routeRdmReply(frame) : routeReply(frame);
+        return c;
     }
+    c.length = std::min(declared, b.available);
     return c;
 }
 
@@ -253,6 +266,27 @@ std::optional<int> knownLength(const BurstBytes& b, bool rdmMode)
     if (b.at(0) == kReplyStart && declared >= kMinimumCut)
         return declared;
     return std::nullopt;
+}
+
+bool awaitsMore(const BurstBytes& b, bool rdmMode)
+{
+    if (b.available <= 0)
+        return false;
+    if (const std::optional<int> length = knownLength(b, rdmMode))
+        return *length > b.available;
+    if (b.at(0) == kReplyStart)
+        return b.available < 2;  // the length byte is still on its way
+    if (rdmMode)
+        return false;
+    if (b.available < 4) {
+        for (const auto& head : kPacketHeads) {
+            if (std::equal(b.data, b.data + b.available, head))
+                return true;
+        }
+    }
+    // Reports are told by a byte near their end.
+    return (b.at(0) == 0xCA && b.available < kAirConditionerStatus)
+           || (b.at(0) == 0xFC && b.available < kSceneKeyReport);
 }
 
 }  // namespace receive_routing

@@ -25,14 +25,24 @@ struct Destination {
     int recordSize;  // 0: the frame's own bytes (at least kMinimumRecordSize)
 };
 
+// What a frame's last bytes promise about its integrity.
+enum class Seal {
+    None,           // reports and packets that carry no sum
+    ReplySum,       // FD frame: its last byte, found by its own length byte, is the sum
+    PacketSum,      // 527-byte transfer packet: byte 523 is the sum of bytes 0-522
+    BlocksPacketSum // the group-blocks packet: laid out like a transfer packet, sum not promised
+};
+
 struct Cut {
     int length = 0;                          // bytes taken from the burst
     bool stop = false;                       // end the pass, discard the rest
+    Seal seal = Seal::None;                  // how the `length` bytes taken are checked
     std::optional<Destination> destination;  // none: consumed and ignored
 };
 
 // Applies the first matching rule of the mode to the bytes at the read position. Needs
-// `bytes.available >= 5`.
+// `bytes.available >= 5`. An FD frame whose length byte claims more than the burst holds stops
+// the pass: it is never handed over as if it were whole.
 Cut cut(const BurstBytes& bytes, bool rdmMode);
 
 // Where an FD frame goes in each mode; none when it is skipped.
@@ -47,5 +57,10 @@ inline constexpr int kMinimumCut = 5;
 // for anything else: other bytes, a length byte of 0 or below `kMinimumCut`, a report whose
 // telling byte has not arrived yet. May be more than `bytes.available`.
 std::optional<int> knownLength(const BurstBytes& bytes, bool rdmMode);
+
+// True when the bytes at the read position are the beginning of a frame or packet of known
+// shape whose end has not arrived yet: a known length beyond `bytes.available`, or so few
+// bytes that only a known head could be their start (AA F2, a lone FD, CA without its B9).
+bool awaitsMore(const BurstBytes& bytes, bool rdmMode);
 
 }  // namespace receive_routing

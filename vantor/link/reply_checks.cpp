@@ -33,6 +33,15 @@ QString modeText(ReplyChecks::Mode mode)
 
 }  // namespace
 
+void ReplyChecks::forgetController()
+{
+    replies_ = Mode::Learning;
+    packets_ = Mode::Learning;
+    doubtfulPacket_.clear();
+    samples_ = 0;
+    sampleHeld_ = false;
+}
+
 void ReplyChecks::connectionReply(const QByteArray& frame)
 {
     replies_ = Mode::Learning;
@@ -53,11 +62,29 @@ void ReplyChecks::rateAcknowledged(const QByteArray& frame)
     say(QStringLiteral("Reply checksums: %1").arg(modeText(replies_)));
 }
 
-bool ReplyChecks::acceptReply(const QByteArray& record)
+bool ReplyChecks::acceptReply(const QByteArray& frame)
 {
     if (replies_ == Mode::NotChecked)
         return true;
-    return sumAt(record, int(record.size()) - 1);
+    return sumAt(frame, int(frame.size()) - 1);
+}
+
+bool ReplyChecks::acceptConnectionReply(const QByteArray& frame) const
+{
+    return replies_ != Mode::Checked || sumAt(frame, int(frame.size()) - 1);
+}
+
+bool ReplyChecks::acceptRateAcknowledgement(const QByteArray& frame)
+{
+    // The acknowledgement that completes a handshake is the second sample itself.
+    if (samples_ == 1)
+        return true;
+    return acceptReply(frame);
+}
+
+bool ReplyChecks::acceptUntaughtPacket(const QByteArray& packet) const
+{
+    return packets_ != Mode::Checked || sumAt(packet, kPacketChecksumAt);
 }
 
 bool ReplyChecks::acceptPacket(const QByteArray& packet)

@@ -14,7 +14,9 @@
 //     last byte disagrees is taken once the same bytes arrive a second time, and then packets are
 //     no longer checked.
 // Before any connection (a transfer rig without the handshake) replies are checked and packets
-// are learned.
+// are learned. The two frames that teach are judged by what the last connection settled: a
+// connection reply is refused only where replies are known to carry the sum, and the rate
+// acknowledgement that completes a handshake is always taken.
 class ReplyChecks {
 public:
     enum class Mode { Learning, Checked, NotChecked };
@@ -22,14 +24,22 @@ public:
 
     void setLogSink(LogSink sink) { log_ = std::move(sink); }
 
+    // A scan for a controller starts: the one found may fill its last bytes otherwise.
+    void forgetController();
     // A new connection: the controller may be another one.
     void connectionReply(const QByteArray& frame);
     void rateAcknowledged(const QByteArray& frame);
 
-    // `record` is a short reply of exactly the record's size; its last byte is the checksum.
-    bool acceptReply(const QByteArray& record);
+    // `frame` is a whole short reply, as long as its length byte says; its last byte is the sum.
+    bool acceptReply(const QByteArray& frame);
+    // Before `connectionReply` / `rateAcknowledged` learn from the frame.
+    bool acceptConnectionReply(const QByteArray& frame) const;
+    bool acceptRateAcknowledgement(const QByteArray& frame);
     // A 527-byte data packet (checksum at byte 523).
     bool acceptPacket(const QByteArray& packet);
+    // A packet laid out like a transfer packet that nobody asks for twice: checked once packets
+    // proved to carry the sum, never taught from.
+    bool acceptUntaughtPacket(const QByteArray& packet) const;
 
     Mode replyMode() const { return replies_; }
     Mode packetMode() const { return packets_; }

@@ -1,5 +1,7 @@
 #include "vantor/link/transmit_queue.h"
 
+#include <algorithm>
+
 TransmitQueue::Item TransmitQueue::frame(const QByteArray& bytes, int delayAfterMs, const QByteArray& supersedeKey)
 {
     Item item;
@@ -75,6 +77,20 @@ qint64 TransmitQueue::msUntilDue(qint64 nowMs) const
 void TransmitQueue::holdFor(qint64 nowMs, qint64 holdMs)
 {
     readyAtMs_ = nowMs + (holdMs > 0 ? holdMs : 0);
+}
+
+void TransmitQueue::dropAllButTheLastFrame()
+{
+    const auto last = std::find_if(items_.rbegin(), items_.rend(), [](const Item& i) { return i.kind == Kind::Frame; });
+    if (last == items_.rend())
+        return;
+    const auto keep = std::next(last).base();
+    std::deque<Item> kept;
+    for (auto it = items_.begin(); it != items_.end(); ++it) {
+        if (it->kind != Kind::Frame || it == keep)
+            kept.push_back(std::move(*it));
+    }
+    items_ = std::move(kept);
 }
 
 qint64 lineTimeMs(int byteCount, quint32 baudRate)

@@ -41,6 +41,11 @@ public:
     // After a close: nothing written is waiting on the line any more.
     void releaseHold(qint64 nowMs) { readyAtMs_ = nowMs; }
 
+    // When the time to let the queue run out is up (the end of the program): the frames still
+    // waiting before the last one are dropped; the last frame (the farewell) and everything that
+    // is not a frame stay, in order.
+    void dropAllButTheLastFrame();
+
     bool empty() const { return items_.empty(); }
     int size() const { return int(items_.size()); }
 

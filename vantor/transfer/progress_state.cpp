@@ -145,11 +145,13 @@ void ProgressState::begin()
     setOperation(operation_);
 }
 
-void ProgressState::reportResult(bool success)
+void ProgressState::reportResult(bool success, const QString& detail)
 {
     if (!running_)
         return;
-    const QString text = fileFormat_ ? QString::fromUtf8(kFileFormatText) : resultTextFor(operation_, success);
+    QString text = fileFormat_ ? QString::fromUtf8(kFileFormatText) : resultTextFor(operation_, success);
+    if (!detail.isEmpty())
+        text += QLatin1Char('\n') + detail;
     running_ = false;
     cancelled_ = true;
     emit resultReady(text);

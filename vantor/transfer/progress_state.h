@@ -41,8 +41,9 @@ public:
 
     // The dialog comes up: running, not cancelled, no file-format error.
     void begin();
-    // The operation's result. Dropped when the dialog is no longer running.
-    void reportResult(bool success);
+    // The operation's result, with `detail` (cause and next step) on the lines after it.
+    // Dropped when the dialog is no longer running.
+    void reportResult(bool success, const QString& detail = {});
     // The user confirmed breaking off.
     void cancel();
 

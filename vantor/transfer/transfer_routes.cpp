@@ -4,56 +4,23 @@
 #include "vantor/transfer/connect_time_reads.h"
 #include "vantor/transfer/transfer_engine.h"
 
-namespace {
-
-using Handler = ReceiveDispatcher::Handler;
-
-// A damaged answer is neither stored nor counted; the exchange's retry asks again. What counts
-// as damaged depends on what this controller proved to send (ReplyChecks).
-Handler checkedReply(ReplyChecks& checks, Handler handler)
-{
-    return [&checks, handler = std::move(handler)](const QByteArray& record) {
-        if (checks.acceptReply(record))
-            handler(record);
-    };
-}
-
-Handler checkedPacket(ReplyChecks& checks, Handler handler)
-{
-    return [&checks, handler = std::move(handler)](const QByteArray& packet) {
-        if (checks.acceptPacket(packet))
-            handler(packet);
-    };
-}
-
-}  // namespace
-
+// Damaged answers never get here (the dispatcher checks them); the exchanges' retries ask again.
 void connectTransferRoutes(ReceiveDispatcher& dispatcher, QObject* context, TransferEngine& engine,
                            ConnectTimeReads& reads)
 {
     using R = ReceiveRoute;
     TransferEngine* e = &engine;
     ConnectTimeReads* r = &reads;
-    ReplyChecks& checks = dispatcher.replyChecks();
-    dispatcher.addHandler(R::FileTransferReply, context,
-                          checkedReply(checks, [e](const QByteArray& f) { e->fileTransferReply(f); }));
-    dispatcher.addHandler(R::FileDataPacket, context,
-                          checkedPacket(checks, [e](const QByteArray& p) { e->fileDataPacket(p); }));
-    dispatcher.addHandler(R::FileTransferControl82, context,
-                          checkedReply(checks, [e](const QByteArray& f) { e->configPartHeaderReply(f); }));
-    dispatcher.addHandler(R::ConfigurationPacket, context,
-                          checkedPacket(checks, [e](const QByteArray& p) { e->configPacket(p); }));
+    dispatcher.addHandler(R::FileTransferReply, context, [e](const QByteArray& f) { e->fileTransferReply(f); });
+    dispatcher.addHandler(R::FileDataPacket, context, [e](const QByteArray& p) { e->fileDataPacket(p); });
+    dispatcher.addHandler(R::FileTransferControl82, context, [e](const QByteArray& f) { e->configPartHeaderReply(f); });
+    dispatcher.addHandler(R::ConfigurationPacket, context, [e](const QByteArray& p) { e->configPacket(p); });
     dispatcher.addHandler(R::FileTransferControl80, context,
-                          checkedReply(checks, [e](const QByteArray& f) { e->configPacketAcknowledged(f); }));
-    dispatcher.addHandler(R::LibrarySlotNames, context,
-                          checkedReply(checks, [r](const QByteArray& f) { r->libraryNamePage(f); }));
-    dispatcher.addHandler(R::LampEntryRead, context,
-                          checkedReply(checks, [r](const QByteArray& f) { r->lampAnswer(f); }));
-    dispatcher.addHandler(R::LampGroupRead, context,
-                          checkedReply(checks, [r](const QByteArray& f) { r->groupAnswer(f); }));
-    dispatcher.addHandler(R::ChannelData, context,
-                          checkedReply(checks, [r](const QByteArray& f) { r->channelDataAnswer(f); }));
-    dispatcher.addHandler(R::EffectDataReply, context,
-                          checkedReply(checks, [r](const QByteArray& f) { r->sceneModuleAnswer(f); }));
+                          [e](const QByteArray& f) { e->configPacketAcknowledged(f); });
+    dispatcher.addHandler(R::LibrarySlotNames, context, [r](const QByteArray& f) { r->libraryNamePage(f); });
+    dispatcher.addHandler(R::LampEntryRead, context, [r](const QByteArray& f) { r->lampAnswer(f); });
+    dispatcher.addHandler(R::LampGroupRead, context, [r](const QByteArray& f) { r->groupAnswer(f); });
+    dispatcher.addHandler(R::ChannelData, context, [r](const QByteArray& f) { r->channelDataAnswer(f); });
+    dispatcher.addHandler(R::EffectDataReply, context, [r](const QByteArray& f) { r->sceneModuleAnswer(f); });
     dispatcher.addHandler(R::EffectDataPacket, context, [r](const QByteArray& p) { r->figureNamePage(p); });
 }
