@@ -3,6 +3,8 @@
 #include "vantor/effect/effect_modes.h"
 #include "vantor/effect/effect_tabs.h"
 #include "vantor/transfer/data_model.h"
+#include "vantor/link/receive_dispatcher.h"
+#include "common/controller_protocol.h"
 
 #include "fake_scheduler.h"
 #include "recording_frame_sender.h"
@@ -227,6 +229,29 @@ INSTANTIATE_TEST_SUITE_P(Cases, BlockEditorForeignAnswers,
                                            ForeignAnswer{"AnotherGroup", 4, 2, 0x0B},
                                            ForeignAnswer{"SlotListOfThisBlock", 3, 2, 0xA7}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+
+TEST_F(BlockEditorTest, ADamagedManualRecordIsNeitherTakenNorWrittenBackAndIsAskedAgain)
+{
+    ReceiveDispatcher dispatcher;
+    editor.attach(dispatcher);
+    open(3);
+    editor.chooseGraphic();  // waits for the record
+    sender.sent.clear();
+    QByteArray answer = manualAnswer(4, 3, 2, true);
+    answer[63] = char(controller_protocol::checksum(answer, 63));
+    QByteArray damaged = answer;
+    damaged[20] = char(0x5B);
+    dispatcher.dispatch(damaged);
+    ASSERT_EQ(sender.sent.size(), 1);
+    EXPECT_EQ(quint8(sender.sent[0].frame[4]), 0x0B);
+    EXPECT_EQ(quint8(sender.sent[0].frame[5]), 0);  // the record asked again, nothing written
+    EXPECT_TRUE(editor.stateWaiting());
+    dispatcher.dispatch(answer);
+    ASSERT_EQ(sender.sent.size(), 2);
+    EXPECT_EQ(quint8(sender.sent[1].frame[5]), 1);
+    EXPECT_EQ(quint8(sender.sent[1].frame[20]), 0x5A);
+}
 
 TEST_F(BlockEditorTest, AStateChoiceWithNoAnswerAsksOnEachClickAndSaysSoWhenNothingComes)
 {

@@ -72,6 +72,11 @@ void EffectTimeLine::attach(ReceiveDispatcher& dispatcher)
                           [this](const QByteArray& frame) { receiveSegments(frame); });
     dispatcher.addHandler(ReceiveRoute::EffectTimeLine20, this,
                           [this](const QByteArray& frame) { receiveSegmentMask(frame); });
+    // A damaged answer: what is still awaited of that record is asked again.
+    for (ReceiveRoute route : {ReceiveRoute::EffectTimeLinePacket, ReceiveRoute::EffectTimeLine112})
+        dispatcher.addDamagedHandler(route, this, [this](const QByteArray&) { rows_.damaged(); });
+    dispatcher.addDamagedHandler(ReceiveRoute::EffectTimeLine95, this, [this](const QByteArray&) { bitmaps_.damaged(); });
+    dispatcher.addDamagedHandler(ReceiveRoute::EffectTimeLine80, this, [this](const QByteArray&) { segments_.damaged(); });
 }
 
 void EffectTimeLine::setMode(int mode)
@@ -107,14 +112,6 @@ void EffectTimeLine::linkLost()
     bitmaps_.linkLost();
     bulkBlocks_.linkLost();
     rows_.linkLost();
-}
-
-void EffectTimeLine::answerDamaged()
-{
-    segments_.damaged();
-    bitmaps_.damaged();
-    bulkBlocks_.damaged();
-    rows_.damaged();
 }
 
 bool EffectTimeLine::rowEditable(int group) const
