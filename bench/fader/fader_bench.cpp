@@ -35,6 +35,7 @@ public:
     void send(const QByteArray& frame, int delayAfterMs, const QByteArray& supersedeKey) override
     {
         ++sent;
+        unkeyed += supersedeKey.isEmpty() ? 1 : 0;
         link_.send(frame, delayAfterMs, supersedeKey);
         drain();
         queue_.push(TransmitQueue::frame(frame, delayAfterMs, supersedeKey));
@@ -44,9 +45,11 @@ public:
     void reset()
     {
         sent = 0;
+        unkeyed = 0;
         longest = 0;
     }
     int sent = 0;
+    int unkeyed = 0;  // reads
     int longest = 0;
 
 private:
@@ -105,7 +108,7 @@ int main(int argc, char** argv)
     editor.attach(rig.context->dispatcher);
     editor.setModelCode(rig.session().modelCode());
     editor.selectScene(kScene);
-    if (!PtyControllerRig::waitFor([&] { return editor.lightRecordLoaded(); }, 20000)) {
+    if (!PtyControllerRig::waitFor([&] { return editor.lightRecordLoaded() && editor.functionSettingsLoaded(); }, 20000)) {
         std::fprintf(stderr, "the scene's record did not come\n");
         return 2;
     }
@@ -139,9 +142,9 @@ int main(int argc, char** argv)
         const qint64 settleMs = settle.elapsed();
         PtyControllerRig::waitFor([] { return false; }, 300);  // let the last frames arrive
         const int received = writesReceived(rig.simulator()) - receivedBefore;
-        std::printf("drag %d: %d moves in %lld ms, %d writes sent by the page, %d reached the controller, "
+        std::printf("drag %d: %d moves in %lld ms, %d frames sent by the page (%d of them reads), %d writes reached the controller, "
                     "longest queue %d, last value held %lld ms after the last move\n",
-                    drag, moves, static_cast<long long>(clock.elapsed() - settle.elapsed()), sender.sent, received,
+                    drag, moves, static_cast<long long>(clock.elapsed() - settle.elapsed()), sender.sent, sender.unkeyed, received,
                     sender.longest, static_cast<long long>(settleMs));
         worstSettleMs = std::max(worstSettleMs, settleMs);
         worstQueue = std::max(worstQueue, sender.longest);
