@@ -208,14 +208,15 @@ class BlockEditorForeignAnswers : public BlockEditorTest, public ::testing::With
 
 TEST_P(BlockEditorForeignAnswers, NeitherFillTheHeaderNorReleaseTheStateWrite)
 {
-    open(3);
+    open(3, 3);
     editor.chooseGraphic();
     sender.sent.clear();
     QByteArray answer = manualAnswer(4, GetParam().group, GetParam().block, true, 1, 9);
     answer[4] = char(GetParam().sub);
     if (GetParam().sub == 0xA7) {
-        // Slot list of plate 1 for (4, 3, 2): mode, group and block sit one byte earlier.
-        answer = QByteArray::fromHex("FD1461B3A7000403020108020000000000000000");
+        // Slot list of plate 1 for (4, 3, 3): mode, group and block sit one byte earlier, so
+        // byte 8 holds the block, equal to the group here.
+        answer = QByteArray::fromHex("FD1461B3A7000403030108020000000000000000");
         answer.resize(20);
     }
     editor.receive(answer);
@@ -226,8 +227,8 @@ TEST_P(BlockEditorForeignAnswers, NeitherFillTheHeaderNorReleaseTheStateWrite)
 
 INSTANTIATE_TEST_SUITE_P(Cases, BlockEditorForeignAnswers,
                          ::testing::Values(ForeignAnswer{"AnotherBlockOfTheGroup", 3, 5, 0x0B},
-                                           ForeignAnswer{"AnotherGroup", 4, 2, 0x0B},
-                                           ForeignAnswer{"SlotListOfThisBlock", 3, 2, 0xA7}),
+                                           ForeignAnswer{"AnotherGroup", 4, 3, 0x0B},
+                                           ForeignAnswer{"SlotListOfThisBlock", 3, 3, 0xA7}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 
