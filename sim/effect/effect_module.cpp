@@ -349,10 +349,46 @@ void onPaste(const Unit& in, ControllerContext& ctx)
     store(ctx, targetMode, bp::withPrograms(targetImage, to));
 }
 
+// The slot lists of a block's colour plate (0xA7) and pattern wheel (0xA8): 20 bytes with the
+// mode, group and block in bytes 6 to 8 and the plate or wheel in byte 9. A write is kept as
+// sent; a read is answered with what was kept, or an empty list.
+constexpr std::uint8_t kPlateSlots = 0xA7;
+constexpr std::uint8_t kWheelSlots = 0xA8;
+constexpr int kSlotListLength = 20;
+
+void onSlotList(const Unit& in, ControllerContext& ctx)
+{
+    const std::uint8_t sub = at(in.bytes, kSubByte);
+    const int mode = at(in.bytes, 6);
+    const int group = at(in.bytes, 7);
+    const int block = at(in.bytes, 8);
+    const int which = at(in.bytes, 9);
+    if (!isMode(mode) || !bp::isBlockAddress(group, block) || (which != 1 && which != 2))
+        return;
+    const QString name = QStringLiteral("slot-list/%1/%2/%3/%4/%5").arg(sub).arg(mode).arg(group).arg(block).arg(which);
+    const std::uint8_t action = at(in.bytes, kActionByte);
+    if (action == kWrite) {
+        ctx.state().records[name] = in.bytes.left(kSlotListLength);
+        ctx.markChanged();
+        return;
+    }
+    if (action != kRead)
+        return;
+    QByteArray frame = wire::replyFrame(kEffect, ctx.model(), sub, kSlotListLength);
+    const QByteArray kept = ctx.state().record(name);
+    for (int i = 10; i < kSlotListLength - 1 && i < kept.size(); ++i)
+        wire::put(frame, i, at(kept, i));
+    for (int i : {6, 7, 8, 9})
+        wire::put(frame, i, at(in.bytes, i));
+    ctx.answerFrame(frame);
+}
+
 }  // namespace
 
 void installEffectModule(CommandRegistry& registry)
 {
+    registry.onCommand(kEffect, kPlateSlots, onSlotList);
+    registry.onCommand(kEffect, kWheelSlots, onSlotList);
     onModeRecord(registry, kGroupBlocks,
                  {writeGroupBlocks, {{kRead, answerGroupBlocks}, {kReadAllGroups, answerAllGroups}}});
     onModeRecord(registry, kBitmaps, {writeBitmaps, {{kRead, answerBitmaps}}});

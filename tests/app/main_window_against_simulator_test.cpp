@@ -103,6 +103,25 @@ TEST_F(MainWindowAgainstSimulator, ConnectShowsTheModelAndReadsTheTablesThenDisc
     }, kWaitMs));
 }
 
+// Closing the window with the controller connected: the farewell reaches it, so it is back at
+// its power-up rate for the next start.
+TEST_F(MainWindowAgainstSimulator, ClosingTheWindowSaysFarewell)
+{
+    view().handleCommand(command_id::kConnect);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !results.isEmpty(); }, kWaitMs));
+    ASSERT_EQ(sim->currentBaud(), 57600);
+    sim->clearReceived();
+    app->mainFrame()->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        for (const auto& unit : sim->received()) {
+            if (unit.bytes.size() >= 20 && quint8(unit.bytes[2]) == 0x64 && quint8(unit.bytes[4]) == 0x0C)
+                return true;
+        }
+        return false;
+    }, kWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sim->currentBaud() == 9600; }, kWaitMs));
+}
+
 TEST_F(MainWindowAgainstSimulator, RestartNoticeDisconnectsAndTellsTheInstaller)
 {
     view().handleCommand(command_id::kConnect);

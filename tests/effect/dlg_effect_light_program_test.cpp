@@ -327,3 +327,36 @@ TEST_F(EffectPageTest, ACopyReportAfterTheProgressWasClosedReadsTheModeAgain)
 }
 
 }  // namespace
+
+namespace {
+
+QByteArray sealed(QByteArray frame)
+{
+    frame[0] = char(0xFD);
+    frame[5] = 0;
+    std::uint8_t sum = 0;
+    for (int i = 0; i < frame.size() - 1; ++i)
+        sum = std::uint8_t(sum + std::uint8_t(frame[i]));
+    frame[frame.size() - 1] = char(sum);
+    return frame;
+}
+
+TEST_F(EffectPageTest, ADamagedAnswerIsNeitherShownNorWrittenBackAndIsAskedAgain)
+{
+    page->chooseMode(2);
+    EnableBitmaps on{};
+    for (auto& g : on)
+        g.fill(true);
+    QByteArray damaged = sealed(enableBitmapsWrite(kModel, 2, on));
+    damaged[20] = char(0x00);  // a byte hit on the line
+    fake.sender.sent.clear();
+    fake.dispatcher.dispatch(damaged);
+    EXPECT_FALSE(page->timeLine().bitmapsKnown());
+    EXPECT_EQ(frames(), (QList<QByteArray>{enableBitmapsRead(kModel, 2)}));
+    EXPECT_EQ(page->timeLine().setBlockEnabled(1, 1, false), EffectTimeLine::Refusal::Unread);
+    EXPECT_EQ(frames().size(), 1);
+    fake.dispatcher.dispatch(sealed(enableBitmapsWrite(kModel, 2, on)));
+    EXPECT_TRUE(page->timeLine().bitmapsKnown());
+}
+
+}  // namespace

@@ -3,6 +3,8 @@
 #include "vantor/effect/effect_modes.h"
 #include "vantor/effect/effect_tabs.h"
 #include "vantor/model/model_feed.h"
+#include "vantor/link/receive_dispatcher.h"
+#include "common/controller_protocol.h"
 
 #include "fake_scheduler.h"
 #include "recording_frame_sender.h"
@@ -210,14 +212,15 @@ class BlockEditorForeignAnswers : public BlockEditorTest, public ::testing::With
 
 TEST_P(BlockEditorForeignAnswers, NeitherFillTheHeaderNorReleaseTheStateWrite)
 {
-    open(3);
+    open(3, 3);
     editor.chooseGraphic();
     sender.sent.clear();
     QByteArray answer = manualAnswer(4, GetParam().group, GetParam().block, true, 1, 9);
     answer[4] = char(GetParam().sub);
     if (GetParam().sub == 0xA7) {
-        // Slot list of plate 1 for (4, 3, 2): mode, group and block sit one byte earlier.
-        answer = QByteArray::fromHex("FD1461B3A7000403020108020000000000000000");
+        // Slot list of plate 1 for (4, 3, 3): mode, group and block sit one byte earlier, so
+        // byte 8 holds the block, equal to the group here.
+        answer = QByteArray::fromHex("FD1461B3A7000403030108020000000000000000");
         answer.resize(20);
     }
     editor.receive(answer);
@@ -228,9 +231,32 @@ TEST_P(BlockEditorForeignAnswers, NeitherFillTheHeaderNorReleaseTheStateWrite)
 
 INSTANTIATE_TEST_SUITE_P(Cases, BlockEditorForeignAnswers,
                          ::testing::Values(ForeignAnswer{"AnotherBlockOfTheGroup", 3, 5, 0x0B},
-                                           ForeignAnswer{"AnotherGroup", 4, 2, 0x0B},
-                                           ForeignAnswer{"SlotListOfThisBlock", 3, 2, 0xA7}),
+                                           ForeignAnswer{"AnotherGroup", 4, 3, 0x0B},
+                                           ForeignAnswer{"SlotListOfThisBlock", 3, 3, 0xA7}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+
+TEST_F(BlockEditorTest, ADamagedManualRecordIsNeitherTakenNorWrittenBackAndIsAskedAgain)
+{
+    ReceiveDispatcher dispatcher;
+    editor.attach(dispatcher);
+    open(3);
+    editor.chooseGraphic();  // waits for the record
+    sender.sent.clear();
+    QByteArray answer = manualAnswer(4, 3, 2, true);
+    answer[63] = char(controller_protocol::checksum(answer, 63));
+    QByteArray damaged = answer;
+    damaged[20] = char(0x5B);
+    dispatcher.dispatch(damaged);
+    ASSERT_EQ(sender.sent.size(), 1);
+    EXPECT_EQ(quint8(sender.sent[0].frame[4]), 0x0B);
+    EXPECT_EQ(quint8(sender.sent[0].frame[5]), 0);  // the record asked again, nothing written
+    EXPECT_TRUE(editor.stateWaiting());
+    dispatcher.dispatch(answer);
+    ASSERT_EQ(sender.sent.size(), 2);
+    EXPECT_EQ(quint8(sender.sent[1].frame[5]), 1);
+    EXPECT_EQ(quint8(sender.sent[1].frame[20]), 0x5A);
+}
 
 TEST_F(BlockEditorTest, AStateChoiceWithNoAnswerAsksOnEachClickAndSaysSoWhenNothingComes)
 {

@@ -367,3 +367,26 @@ TEST_F(EffectAgainstSimulator, TheBlockMenuShowsTheClipboardAndOffersPasteOnlyWh
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EffectAgainstSimulator, AModeChangeWithReadsInFlightNeverShowsOrWritesTheOldModesBlocks)
+{
+    preset(3, {{0, 40}, {40, 80}, {80, 120}});
+    preset(4, {{200, 210}});
+    ASSERT_TRUE(PtyControllerRig::waitFor([&] { return framesOf(0x0D, 1) >= 2; }, kWaitMs));
+    // Mode 3's reads go out and mode 4 is chosen before any of their answers is in.
+    page->chooseMode(3);
+    ASSERT_TRUE(choose(4));
+    EXPECT_EQ(spans(1), (std::vector<Span>{{200, 210}}));
+    // Give mode 3's answers every chance to arrive late, then edit the mode on show.
+    PtyControllerRig::waitFor([] { return false; }, 1000);
+    EXPECT_EQ(spans(1), (std::vector<Span>{{200, 210}}));
+    rightClick(1, kPastTheBlocks, QStringLiteral("新建"));
+    const std::vector<Span> expected{{200, 210}, {210, 220}};
+    ASSERT_EQ(spans(1), expected);
+    ASSERT_TRUE(rowReadsBack(4, expected));
+    EXPECT_TRUE(rowReadsBack(3, {{0, 40}, {40, 80}, {80, 120}}));
+}
+
+}  // namespace

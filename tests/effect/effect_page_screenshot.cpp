@@ -22,6 +22,14 @@ namespace {
 
 constexpr std::uint8_t kModel = 0xB3;
 
+// A record as the controller answers its read (action byte 0).
+QByteArray answered(QByteArray frame)
+{
+    frame[0] = char(0xFD);
+    frame[5] = 0;
+    return frame;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -51,7 +59,7 @@ int main(int argc, char** argv)
     segments.segments[1] = TimeBlock{60, 100, 50};
     segments.enabled = {true, false};
     segments.recordingLength = 300;
-    t.receiveSegments(segmentsWrite(kModel, 3, segments));
+    t.receiveSegments(answered(segmentsWrite(kModel, 3, segments)));
     std::vector<BlockEntry> first;
     for (int g = 1; g <= 10; ++g) {
         int at = g * 3;
@@ -68,7 +76,7 @@ int main(int argc, char** argv)
         g.fill(true);
     enabled[0][2] = false;
     enabled[3][1] = false;
-    t.receiveEnableBitmaps(enableBitmapsWrite(kModel, 3, enabled));
+    t.receiveEnableBitmaps(answered(enableBitmapsWrite(kModel, 3, enabled)));
     t.copyBlock(2, 1);
     QApplication::processEvents();
     bool ok = page->grab().save(out.filePath("timeline-page.png"));
@@ -101,6 +109,22 @@ int main(int argc, char** argv)
     editor->show();
     QApplication::processEvents();
     ok = editor->grab().save(out.filePath("timeline-block-editor.png")) && ok;
+    editor->hide();
+
+    // Mode 5: the first packet claims more blocks than it can carry. Its groups are shown
+    // hatched and locked while they are read one by one, and the page says why.
+    page->chooseMode(5);
+    t.receiveSegments(answered(segmentsWrite(kModel, 5, segments)));
+    std::vector<BlockEntry> full;
+    for (int g = 1; g <= 10; ++g)
+        for (int b = 0; b < 11; ++b)
+            full.push_back({g, b * 15, b * 15 + 12});
+    t.receiveGroupBlocksPacket(groupBlocksPacket(1, int(full.size()), full));
+    t.receiveGroupBlocksPacket(groupBlocksPacket(2, 4, {{11, 0, 30}, {11, 30, 60}, {12, 5, 25}, {13, 10, 90}}));
+    t.receiveGroupBlocksPacket(groupBlocksPacket(3, 0, {}));
+    t.receiveEnableBitmaps(answered(enableBitmapsWrite(kModel, 5, enabled)));
+    QApplication::processEvents();
+    ok = page->grab().save(out.filePath("timeline-locked-rows.png")) && ok;
     delete page;
     return ok ? 0 : 1;
 }

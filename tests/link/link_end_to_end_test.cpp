@@ -197,8 +197,9 @@ TEST_F(LinkAgainstSimulator, ShutDownSaysFarewellEveryTime)
     for (int run = 0; run < 5; ++run) {
         makeSession();
         ASSERT_TRUE(connectVia(sim.terminalPath(), {sim.terminalPath()})) << run;
-        // Traffic still queued when the window closes.
-        for (int i = 0; i < 5; ++i)
+        // An idle link, or traffic still queued when the window closes.
+        const int queued = run % 2 ? 5 : 0;
+        for (int i = 0; i < queued; ++i)
             session->sender().send(system_frames::centralControlRead(session->modelCode()), system_frames::kShortDelayMs);
         sim.clearReceived();
         session->shutDown();

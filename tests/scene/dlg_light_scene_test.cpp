@@ -493,3 +493,26 @@ TEST_F(DlgLightSceneTest, AnswersRoutedByTheDispatcherFillThePage)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DlgLightSceneTest, ADamagedAnswerIsNeitherShownNorWrittenBackAndTheRecordIsAskedAgain)
+{
+    connectModel(0xB3);
+    QTest::mouseClick(page.sceneButton(6), Qt::LeftButton);
+    // An edit waits for the record.
+    page.editor().setGlobalBrightness(40);
+    sender.sent.clear();
+    QByteArray damaged = lightRecord(model, 6, {{7, 80}, {11, 12}});
+    damaged[11] = char(13);  // one byte hit on the line: the sum no longer holds
+    dispatcher.dispatch(damaged);
+    EXPECT_FALSE(page.editor().lightRecordLoaded());
+    ASSERT_EQ(frames(), (QList<QByteArray>{LightSceneRecord::readRequest(model, 6)}));
+    // The good answer to the new read carries the held edit out.
+    dispatcher.dispatch(lightRecord(model, 6, {{7, 80}, {11, 12}}));
+    ASSERT_EQ(sender.sent.size(), 2);
+    EXPECT_EQ(std::uint8_t(sender.sent[1].frame[7]), 40);
+    EXPECT_EQ(std::uint8_t(sender.sent[1].frame[11]), 12);
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include "vantor/scene/scene_button.h"
 
 #include "fake_scheduler.h"
+#include "controller_variant.h"
 #include "pty_controller_rig.h"
 
 #include <QComboBox>
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 
 namespace {
@@ -28,6 +30,11 @@ protected:
         roomsim::SimulatorOptions options;
         options.modelCode = model;
         options.fast = true;
+        start(options);
+    }
+
+    void start(const roomsim::SimulatorOptions& options)
+    {
         rig = std::make_unique<PtyControllerRig>(options);
         sim = &rig->simulator();
         session = &rig->session();
@@ -208,6 +215,59 @@ TEST_F(SceneAgainstSimulator, TestModeKeysAreReportedBackAndHoldingBrightnessUpR
     EXPECT_EQ(keyFramesReceived(upKey), 6);
     // Each step is answered: 40 + 6 x 10, capped at 100.
     EXPECT_TRUE(QTest::qWaitFor([&] { return page->brightnessText()->text() == QStringLiteral("100"); }, kWaitMs));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SceneAgainstSimulator, WithOneAnswerInFiftyDamagedAnEditSessionLeavesExactlyWhatWasSet)
+{
+    if (!controller_variant::checksumsProtect())
+        GTEST_SKIP() << "damage cannot be told from a good answer with this controller's last byte";
+    roomsim::SimulatorOptions options;
+    options.modelCode = 0xB3;
+    options.fast = true;
+    roomsim::FaultRule early;  // one damaged answer sure to come
+    early.action = roomsim::FaultRule::Action::Corrupt;
+    early.nth = 3;
+    roomsim::FaultRule share;
+    share.action = roomsim::FaultRule::Action::Corrupt;
+    share.share = 0.02;
+    options.faults.rules = {early, share};
+    start(options);
+    ASSERT_TRUE(connectToSimulator());
+    page->onShownByRibbon();
+    ASSERT_TRUE(sceneLoaded());
+
+    const std::vector<int> scenes{1, 2, 3, 5, 7, 9, 12, 20};
+    std::map<int, QByteArray> light;
+    std::map<int, SceneFunctionSettings> settings;
+    for (int scene : scenes) {
+        ASSERT_TRUE(openScene(scene)) << scene;
+        light[scene] = page->editor().lightRecord().bytes();
+        settings[scene] = page->editor().functionSettings();
+    }
+    // Each edit is made as soon as the scene is chosen, before its records are back.
+    for (int scene : scenes) {
+        QTest::mouseClick(page->sceneButton(scene), Qt::LeftButton);
+        page->stateCombo(3)->activated(scene % 2);  // "开" or "关"
+        page->functionCombo(FunctionField::ShakeInterval)->activated(scene);
+        ASSERT_TRUE(sceneLoaded()) << scene;
+    }
+    for (int scene : scenes) {
+        QByteArray expected = light[scene].mid(4, 90);
+        expected[12 - 4] = char(10 + scene % 2);
+        EXPECT_TRUE(simHolds(QStringLiteral("scene-light/%1").arg(scene),
+                             [&](const QByteArray& r) { return r.mid(4, 90) == expected; }))
+            << scene;
+        SceneFunctionSettings wanted = settings[scene];
+        wanted.setValue(FunctionField::ShakeInterval, std::uint8_t(scene));
+        const QByteArray wantedFields = wanted.writeFrame(0xB3, scene).mid(6, 6);
+        EXPECT_TRUE(simHolds(QStringLiteral("scene-settings/%1").arg(scene),
+                             [&](const QByteArray& r) { return r.mid(6, 6) == wantedFields; }))
+            << scene;
+    }
 }
 
 }  // namespace

@@ -20,6 +20,13 @@ inline roomsim::wire::ChecksumRule replyChecksum()
     return roomsim::wire::ChecksumRule::Sum;
 }
 
+// A late controller (VANTOR_TEST_ANSWER_DELAY_MS, vantor_add_late_controller_variant): every
+// answer leaves this long after its request, as roomsim's --delay 100%:MS plays it. 0: at once.
+inline int answerDelayMs()
+{
+    return qEnvironmentVariableIntValue("VANTOR_TEST_ANSWER_DELAY_MS");
+}
+
 // Damaged answers can only be told apart from good ones where the controller sends the sum.
 inline bool checksumsProtect()
 {

@@ -29,6 +29,20 @@ PtyControllerRig::PtyControllerRig(const roomsim::SimulatorOptions& options)
         results << text;
         prompts.results << text;
     });
+    // The late controller answers late once connected; the scan's own timing is the link's.
+    if (const int delayMs = controller_variant::answerDelayMs(); delayMs > 0) {
+        QObject::connect(&services->link(), &LinkSession::connectedChanged, &context_,
+                         [this, delayMs, faults = options.faults](bool connected) {
+            sim_->setFaultPlan(faults);
+            if (!connected)
+                return;
+            roomsim::FaultRule late;
+            late.action = roomsim::FaultRule::Action::Delay;
+            late.share = 1.0;
+            late.delayMs = delayMs;
+            sim_->addFaultRule(late);
+        });
+    }
 }
 
 PtyControllerRig::~PtyControllerRig()

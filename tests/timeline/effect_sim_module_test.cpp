@@ -139,3 +139,23 @@ TEST_F(EffectModule, CopyingAModeCopiesItsFileAndReportsTheEnd)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EffectModule, SlotListsAreAnsweredByModeGroupBlockAndPlateAsWritten)
+{
+    // Plate 2 of (mode 4, group 3, block 2): 12 slots, 3 ticked (slots 1, 2, 9), slot 5 picked.
+    send(sealed({0xFA, 20, 0x61, 0xB3, 0xA7, 1, 4, 3, 2, 2, 12, 3, 0xC0, 0x80}, 20, {{16, 5}}));
+    const std::vector<roomsim::Answer> answers = send(sealed({0xFA, 20, 0x61, 0xB3, 0xA7, 0, 4, 3, 2, 2}, 20));
+    ASSERT_EQ(answers.size(), 1u);
+    const QByteArray& a = answers[0].bytes;
+    ASSERT_EQ(a.size(), 20);
+    EXPECT_EQ(a.left(5), QByteArray::fromHex("FD1461B3A7"));
+    EXPECT_EQ(a.mid(6, 11), QByteArray::fromHex("040302020C03C080000005"));
+    // Another plate of the block, or the pattern wheel's list, is its own and still empty.
+    const std::vector<roomsim::Answer> other = send(sealed({0xFA, 20, 0x61, 0xB3, 0xA8, 0, 4, 3, 2, 2}, 20));
+    ASSERT_EQ(other.size(), 1u);
+    EXPECT_EQ(other[0].bytes.mid(6, 11), QByteArray::fromHex("0403020200000000000000"));
+}
+
+}  // namespace

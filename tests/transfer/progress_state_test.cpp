@@ -103,7 +103,7 @@ TEST(ProgressState, FailureTextIsFollowedByItsDetail)
     QObject::connect(&state, &ProgressState::resultReady, [&](const QString& text) { shown << text; });
     state.setSerialConnect(QStringLiteral("ttyUSB0"), 8);
     state.begin();
-    state.reportResult(false, QStringLiteral("已尝试的串口（波特率）：ttyUSB0（9600）。"));
+    state.reportFailure(QStringLiteral("已尝试的串口（波特率）：ttyUSB0（9600）。"));
     EXPECT_EQ(shown, QStringList{QString::fromUtf8("串口连接失败\n已尝试的串口（波特率）：ttyUSB0（9600）。")});
 }
 

@@ -94,7 +94,7 @@ void ControllerWiring::wireProgress()
             });
     connect(&link, &LinkSession::scanGaveUp, this, [&link, &progress] {
         if (progress.operation() == ProgressState::kSerialConnect)
-            progress.reportResult(false, connect_failure_text::advice(link.procedure().attempts()));
+            progress.reportFailure(connect_failure_text::advice(link.procedure().attempts()));
     });
     connect(&link, &LinkSession::connectTimeReadsRequested, this, [this] {
         services_.reads().startFullChain();

@@ -48,6 +48,7 @@ void EffectBlockEditor::attach(ReceiveDispatcher& dispatcher)
 {
     for (ReceiveRoute route : {ReceiveRoute::EffectProgram32, ReceiveRoute::EffectProgram64, ReceiveRoute::EffectProgram20})
         dispatcher.addHandler(route, this, [this](const QByteArray& answer) { receive(answer); });
+    dispatcher.addDamagedHandler(ReceiveRoute::EffectProgram64, this, [this](const QByteArray&) { answerDamaged(); });
 }
 
 void EffectBlockEditor::open(const TimeLineSelection& selection)

@@ -179,6 +179,10 @@ qint64 CComLink::write(const QByteArray& bytes)
     if (!port_->isOpen() || bytes.isEmpty())
         return 0;
     const qint64 written = port_->write(bytes);
+    // Into the driver now, not when the event loop next runs: the pacing hold that follows is
+    // counted from here, and at the end of the program the port closes once the hold is over
+    // (closing sets the line back to the settings found at open, under any byte not yet out).
+    port_->flush();
     return written > 0 ? written : 0;
 }
 

@@ -65,18 +65,33 @@ public:
     RecordRule(const RecordRule&) = delete;
     RecordRule& operator=(const RecordRule&) = delete;
 
-    // The record is on show (beside any others); it is read unless it has arrived or, with
-    // `read` false, comes with another record's answer (a bulk read the page asked for).
-    void show(const Key& key, bool read = true)
+    // The record is on show (beside any others); it is read unless it has arrived.
+    void show(const Key& key)
     {
         Entry& entry = records_[key];
         entry.shown = true;
-        if (!entry.arrived && read)
+        if (!entry.arrived)
             askIfNotAsked(key);
     }
     // The record is on show but read by another exchange (the connect-time reads of a table): no
     // read is asked for it here; its answers count as answers to no read in flight.
     void watch(const Key& key) { records_[key].shown = true; }
+    // The record is on show, and its answer comes with a read the page has just sent for
+    // several records (a bulk read): counted as asked now, not asked again unless it is lost.
+    void showAskedWith(const Key& key)
+    {
+        Entry& entry = records_[key];
+        entry.shown = true;
+        entry.arrived = false;
+        enqueue(key);
+    }
+    // What was shown of the record no longer stands (a bulk answer is refilling it): edits wait.
+    void unload(const Key& key)
+    {
+        Entry& entry = records_[key];
+        entry.arrived = false;
+        entry.held.clear();
+    }
     // The record is the only one on show.
     void showOnly(const Key& key)
     {
@@ -265,9 +280,12 @@ private:
     }
     void ask(const Key& key)
     {
-        const qint64 now = scheduler_.nowMs();
-        reads_.push_back(Read{key, ++seq_, now, qMax(1, frames_.answersPerRead)});
+        enqueue(key);
         sender_.send(frames_.read(key), frames_.readDelayMs);
+    }
+    void enqueue(const Key& key)
+    {
+        reads_.push_back(Read{key, ++seq_, scheduler_.nowMs(), qMax(1, frames_.answersPerRead)});
         if (!timer_)
             armTimer();
     }

@@ -279,12 +279,6 @@ void LightSceneEditor::linkLost()
     functions_.linkLost();
 }
 
-void LightSceneEditor::answerDamaged()
-{
-    light_.damaged();
-    functions_.damaged();
-}
-
 void LightSceneEditor::setReportedBrightness(const QString& text)
 {
     reportedBrightness_ = text;

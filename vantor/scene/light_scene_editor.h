@@ -78,8 +78,6 @@ public:
     void receiveKeyReport(const QByteArray& frame);
     // The link went: nothing sent is on its way any more, nothing shown may be written back.
     void linkLost();
-    // An answer of the scene records was dropped as damaged.
-    void answerDamaged();
 
 signals:
     // The highlighted scene changed (-1: none); the source list follows it.

@@ -72,6 +72,11 @@ void EffectTimeLine::attach(ReceiveDispatcher& dispatcher)
                           [this](const QByteArray& frame) { receiveSegments(frame); });
     dispatcher.addHandler(ReceiveRoute::EffectTimeLine20, this,
                           [this](const QByteArray& frame) { receiveSegmentMask(frame); });
+    // A damaged answer: what is still awaited of that record is asked again.
+    for (ReceiveRoute route : {ReceiveRoute::EffectTimeLinePacket, ReceiveRoute::EffectTimeLine112})
+        dispatcher.addDamagedHandler(route, this, [this](const QByteArray&) { rows_.damaged(); });
+    dispatcher.addDamagedHandler(ReceiveRoute::EffectTimeLine95, this, [this](const QByteArray&) { bitmaps_.damaged(); });
+    dispatcher.addDamagedHandler(ReceiveRoute::EffectTimeLine80, this, [this](const QByteArray&) { segments_.damaged(); });
 }
 
 void EffectTimeLine::setMode(int mode)
@@ -96,6 +101,8 @@ void EffectTimeLine::readMode()
         return;
     segments_.reload(mode_);
     bulkBlocks_.reload(mode_);
+    for (int group = 1; group <= kGroupRows; ++group)
+        rows_.showAskedWith({mode_, group});
     bitmaps_.reload(mode_);
 }
 
@@ -105,14 +112,6 @@ void EffectTimeLine::linkLost()
     bitmaps_.linkLost();
     bulkBlocks_.linkLost();
     rows_.linkLost();
-}
-
-void EffectTimeLine::answerDamaged()
-{
-    segments_.damaged();
-    bitmaps_.damaged();
-    bulkBlocks_.damaged();
-    rows_.damaged();
 }
 
 bool EffectTimeLine::rowEditable(int group) const
@@ -197,7 +196,7 @@ void EffectTimeLine::receiveGroupBlocksPacket(const QByteArray& packet)
     if (parsed->packetNo == 1) {
         // The first packet of an answer: rows of the other packets wait for theirs.
         for (int group = parsed->lastGroup() + 1; group <= kGroupRows; ++group) {
-            rows_.hide({mode_, group});
+            rows_.unload({mode_, group});
             emptyBlocks(model_.editRow(group));
             model_.setState(group, RowState::Unread);
         }
@@ -212,7 +211,6 @@ void EffectTimeLine::receiveGroupBlocksPacket(const QByteArray& packet)
             }
             continue;
         }
-        rows_.show(address, false);
         if (rows_.receive(address, blocks, RecordRule<Group, RowBlocks>::Answer::Read))
             showRow(group, blocks, RowState::Known);
     }

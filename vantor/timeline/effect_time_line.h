@@ -56,7 +56,6 @@ public:
     // Groups shown whose blocks are not all known yet because the bulk answer could not carry them.
     std::vector<int> incompleteGroups() const;
     void linkLost();
-    void answerDamaged();
 
     // Answers.
     void receiveGroupBlocksPacket(const QByteArray& packet);

@@ -165,7 +165,17 @@ void ProgressState::begin()
     setOperation(operation_);
 }
 
-void ProgressState::reportResult(bool success, const QString& detail)
+void ProgressState::reportResult(bool success)
+{
+    finishWith(success, QString());
+}
+
+void ProgressState::reportFailure(const QString& detail)
+{
+    finishWith(false, detail);
+}
+
+void ProgressState::finishWith(bool success, const QString& detail)
 {
     if (!running_)
         return;

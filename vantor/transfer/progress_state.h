@@ -46,9 +46,10 @@ public:
 
     // The dialog comes up: running, not cancelled, no file-format error.
     void begin();
-    // The operation's result, with `detail` (cause and next step) on the lines after it.
-    // Dropped when the dialog is no longer running.
-    void reportResult(bool success, const QString& detail = {});
+    // The operation's result. Dropped when the dialog is no longer running.
+    void reportResult(bool success);
+    // A failure with its cause and the next step on the lines after the failure text.
+    void reportFailure(const QString& detail);
     // The user confirmed breaking off.
     void cancel();
 
@@ -59,6 +60,7 @@ signals:
     void cancelled();
 
 private:
+    void finishWith(bool success, const QString& detail);
     int operation_ = 33;
     QString caption_;
     QString message_;
