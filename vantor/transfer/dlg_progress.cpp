@@ -2,10 +2,11 @@
 
 #include "vantor/transfer/progress_state.h"
 
+#include "controls/prompt_boxes.h"
+
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QProgressBar>
 #include <QVBoxLayout>
 
@@ -33,11 +34,9 @@ CDlgProgress::CDlgProgress(ProgressState& state, QWidget* parent)
     resize(420, 90);
 
     confirmCancel = [this] {
-        return QMessageBox::question(this, kCaption, QString::fromUtf8(ProgressState::kCancelQuestion),
-                                     QMessageBox::Yes | QMessageBox::No)
-               == QMessageBox::Yes;
+        return prompt_boxes::askYesNo(this, QString::fromUtf8(ProgressState::kCancelQuestion), kCaption);
     };
-    showResult = [this](const QString& text) { QMessageBox::information(this, kCaption, text, QMessageBox::Ok); };
+    showResult = [this](const QString& text) { prompt_boxes::tell(this, text, kCaption); };
 
     connect(&state_, &ProgressState::changed, this, &CDlgProgress::refresh);
     connect(&state_, &ProgressState::resultReady, this, &CDlgProgress::onResult);
