@@ -6,10 +6,10 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QMessageBox>
-#include <QPushButton>
+#include <QMouseEvent>
 
 #include "controls/numeric_edit_balloon.h"
+#include "controls/prompt_boxes.h"
 
 namespace rules = numeric_edit_rules;
 
@@ -17,9 +17,7 @@ namespace {
 
 void messageBox(QWidget* parent, const QString& text)
 {
-    QMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(), text, QMessageBox::Ok, parent);
-    box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
-    box.exec();
+    prompt_boxes::tell(parent, text, QApplication::applicationDisplayName(), QMessageBox::Warning);
 }
 
 }  // namespace
@@ -104,6 +102,21 @@ void CMyNumericEdit::contextMenuEvent(QContextMenuEvent* event)
     }
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
+}
+
+void CMyNumericEdit::mouseReleaseEvent(QMouseEvent* event)
+{
+    // The line edit would insert the X11 selection as it is; it goes through the paste filter.
+    if (event->button() == Qt::MiddleButton) {
+        const QClipboard* clipboard = QApplication::clipboard();
+        if (clipboard->supportsSelection() && !isReadOnly()) {
+            deselect();
+            pasteText(clipboard->text(QClipboard::Selection));
+        }
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
 }
 
 void CMyNumericEdit::wheelEvent(QWheelEvent* event)

@@ -95,21 +95,21 @@ std::optional<PasteResult> paste(const QString& clipboard, const QString& before
 
 QString emptyMessage()
 {
-    return QStringLiteral("Please make sure the value is not empty.");
+    return QStringLiteral("数值不能为空，请输入数值。");
 }
 
 QString notANumberMessage()
 {
-    return QStringLiteral("Please input numeric!");
+    return QStringLiteral("请输入数字。");
 }
 
 QString rangeMessage(const Settings& s)
 {
     const bool minClosed = s.rangeMode == ClosedOpen || s.rangeMode == ClosedClosed;
     const bool maxClosed = s.rangeMode == OpenClosed || s.rangeMode == ClosedClosed;
-    return QStringLiteral("Please input the value in ") + (minClosed ? u'[' : u'(') +
-           QString::asprintf("%g", double(s.minimum)) + QStringLiteral(", ") + QString::asprintf("%g", double(s.maximum)) +
-           (maxClosed ? QStringLiteral("].") : QStringLiteral(")."));
+    return QStringLiteral("请输入") + (minClosed ? u'[' : u'(') + QString::asprintf("%g", double(s.minimum)) +
+           QStringLiteral(", ") + QString::asprintf("%g", double(s.maximum)) + (maxClosed ? u']' : u')') +
+           QStringLiteral("之间的数值。");
 }
 
 bool inRange(double value, const Settings& s)

@@ -23,7 +23,7 @@ struct Settings {
     bool allowEmpty = false;
     QString valuePattern = QString::fromLatin1(kPlainPattern);
     // Shown when the text is a number but not of the form valuePattern asks for.
-    QString patternMessage = QStringLiteral("Please input the value in the required form.");
+    QString patternMessage = QStringLiteral("请按要求的格式输入数值。");
 };
 
 // Whether typing c with `before` left of the selection and `after` right of it is allowed.

@@ -21,7 +21,7 @@ namespace cr = channel_rules;
 namespace fv = fixture_vocabulary;
 
 CDlgChannelDef::CDlgChannelDef(std::map<int, ChannelDefinition>* channels, TessaryPrompts& prompts, QWidget* parent)
-    : tessary::CDlgBase(parent, Placement::Embedded), channels_(channels), prompts_(prompts)
+    : CDlgBase(parent, Placement::Embedded), channels_(channels), prompts_(prompts)
 {
     auto* group = new QGroupBox(QStringLiteral("通道定义"), this);
     auto* outer = new QVBoxLayout(this);
@@ -187,7 +187,7 @@ void CDlgChannelDef::chooseType(int channel, int type)
     const int holder = cr::channelHolding(*channels_, channel, type, index, shownRows());
     if (holder != 0) {
         const QString caption = QStringLiteral("通道类型: %1").arg(fv::channelTypeLabel(type));
-        if (!prompts_.askYesNo(QStringLiteral("通道类型已受影响，确定吗？"), caption)) {
+        if (!prompts_.askYesNo(QStringLiteral("通道类型已受影响，确定吗？"), caption, TessaryPrompts::Preselected::No)) {
             list_->setRowType(channel, c.type);
             return;
         }
@@ -232,7 +232,7 @@ void CDlgChannelDef::onEdit()
 
 void CDlgChannelDef::onDelete()
 {
-    if (!prompts_.askYesNo(QStringLiteral("确定删除此预设值吗？"), kPromptCaption))
+    if (!prompts_.askYesNo(QStringLiteral("确定删除此预设值吗？"), kPromptCaption, TessaryPrompts::Preselected::No))
         return;
     if (selectedChannel_ == 0)
         return;

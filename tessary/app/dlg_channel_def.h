@@ -1,5 +1,5 @@
 #pragma once
-#include "tessary/app/dlg_base.h"
+#include "controls/dlg_base.h"
 #include "tessary/fixture/fixture_definition.h"
 
 #include <map>
@@ -14,7 +14,7 @@ class TessaryPrompts;
 
 // The channels of the fixture, edited in place in the record's channel map: a type per row,
 // and for the selected channel its index panel or its entry list.
-class CDlgChannelDef : public tessary::CDlgBase {
+class CDlgChannelDef : public CDlgBase {
     Q_OBJECT
 public:
     CDlgChannelDef(std::map<int, ChannelDefinition>* channels, TessaryPrompts& prompts, QWidget* parent = nullptr);

@@ -10,7 +10,7 @@
 #include "tessary/rules/fixture_check.h"
 
 CDlgFixtureCheck::CDlgFixtureCheck(const QList<FixtureProblem>& problems, QWidget* parent)
-    : tessary::CDlgBase(parent), problems_(problems)
+    : CDlgBase(parent), problems_(problems)
 {
     setWindowTitle(QStringLiteral("保存前检查"));
     const bool blocked = anyBlocksSaving(problems);

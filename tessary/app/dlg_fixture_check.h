@@ -1,5 +1,5 @@
 #pragma once
-#include "tessary/app/dlg_base.h"
+#include "controls/dlg_base.h"
 #include "tessary/rules/fixture_check.h"
 
 class QListWidget;
@@ -7,7 +7,7 @@ class QPushButton;
 
 // Lists every problem found before saving. The author can go to a problem's channel, or save
 // anyway when none of them stops the file from being written and read back.
-class CDlgFixtureCheck : public tessary::CDlgBase {
+class CDlgFixtureCheck : public CDlgBase {
     Q_OBJECT
 public:
     enum Result { Cancel = 0, SaveAnyway = 1, GoToChannel = 2 };

@@ -15,7 +15,7 @@
 namespace fv = fixture_vocabulary;
 
 CDlgFunctionIndex::CDlgFunctionIndex(std::map<int, ChannelDefinition>* channels, TessaryPrompts& prompts, QWidget* parent)
-    : tessary::CDlgBase(parent, Placement::Embedded), channels_(channels), prompts_(prompts)
+    : CDlgBase(parent, Placement::Embedded), channels_(channels), prompts_(prompts)
 {
     index_ = new QComboBox(this);
     index_->setObjectName(QStringLiteral("c1004"));
@@ -30,14 +30,13 @@ CDlgFunctionIndex::CDlgFunctionIndex(std::map<int, ChannelDefinition>* channels,
     auto* form = new QFormLayout(this);
     form->addRow(indexLabel, index_);
     form->addRow(nameLabel_, name_);
-    guardStorableText(name_, fixture_text_rules::TextPlace::SectionName, prompts);
-
-    connect(index_, &QComboBox::activated, this, &CDlgFunctionIndex::chooseIndex);
-    connect(name_, &QLineEdit::textChanged, this, [this](const QString& text) {
+    guardStorableText(name_, fixture_text_rules::TextPlace::SectionName, prompts, [this](const QString& text) {
         if (loading_ || channel_ == 0)
             return;
         (*channels_)[channel_].name = gbk::encode(text.trimmed());
     });
+
+    connect(index_, &QComboBox::activated, this, &CDlgFunctionIndex::chooseIndex);
 }
 
 void CDlgFunctionIndex::showChannel(int channel, int shownCount)
@@ -66,7 +65,7 @@ void CDlgFunctionIndex::chooseIndex(int position)
     const int holder = channel_rules::channelHolding(*channels_, channel_, c.type, index, shownCount_);
     if (holder != 0) {
         const QString caption = QStringLiteral("通道类型: %1").arg(fv::channelTypeLabel(c.type));
-        if (!prompts_.askYesNo(QStringLiteral("通道类型已受影响，确定吗？"), caption)) {
+        if (!prompts_.askYesNo(QStringLiteral("通道类型已受影响，确定吗？"), caption, TessaryPrompts::Preselected::No)) {
             index_->setCurrentIndex(c.index >= 1 ? c.index - 1 : -1);
             return;
         }

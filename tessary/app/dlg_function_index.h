@@ -1,5 +1,5 @@
 #pragma once
-#include "tessary/app/dlg_base.h"
+#include "controls/dlg_base.h"
 #include "tessary/fixture/fixture_definition.h"
 
 #include <map>
@@ -11,7 +11,7 @@ class TessaryPrompts;
 
 // The index (and, for colour-mixing and custom channels, the name) of one RGB, colour-mixing
 // or custom channel.
-class CDlgFunctionIndex : public tessary::CDlgBase {
+class CDlgFunctionIndex : public CDlgBase {
     Q_OBJECT
 public:
     CDlgFunctionIndex(std::map<int, ChannelDefinition>* channels, TessaryPrompts& prompts, QWidget* parent = nullptr);

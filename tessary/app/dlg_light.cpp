@@ -23,7 +23,7 @@ void markSelected(CMyColorButton* selected, CMyColorButton* other)
 
 }  // namespace
 
-CDlgLight::CDlgLight(TessaryPrompts& prompts, QWidget* parent) : tessary::CDlgBase(parent, Placement::Embedded)
+CDlgLight::CDlgLight(TessaryPrompts& prompts, QWidget* parent) : CDlgBase(parent, Placement::Embedded)
 {
     record_.reset();
     configurationButton_ = new CMyColorButton(QStringLiteral("灯具配置"), this);
@@ -76,6 +76,13 @@ void CDlgLight::collectRecord()
     configuration_->storeToRecord();
     if (record_.channelCount >= 1 && record_.channelCount <= channel_rules::kMaxChannels)
         channels_->showChannelRows(record_.channelCount);
+}
+
+FixtureDefinition CDlgLight::currentFixture() const
+{
+    FixtureDefinition fixture = record_;
+    configuration_->storeInto(fixture);
+    return fixture;
 }
 
 bool CDlgLight::channelPageShown() const

@@ -1,5 +1,5 @@
 #pragma once
-#include "tessary/app/dlg_base.h"
+#include "controls/dlg_base.h"
 #include "tessary/fixture/fixture_definition.h"
 
 class CDlgChannelDef;
@@ -9,7 +9,7 @@ class QStackedLayout;
 class TessaryPrompts;
 
 // The main page: owns the program's one fixture record and shows one of its two editor pages.
-class CDlgLight : public tessary::CDlgBase {
+class CDlgLight : public CDlgBase {
     Q_OBJECT
 public:
     explicit CDlgLight(TessaryPrompts& prompts, QWidget* parent = nullptr);
@@ -27,6 +27,8 @@ public:
     void refreshPages();
     // The configuration page's values into the record, with rows for every channel counted.
     void collectRecord();
+    // The record as it would be saved now, leaving the record itself alone.
+    FixtureDefinition currentFixture() const;
 
 private:
     FixtureDefinition record_;

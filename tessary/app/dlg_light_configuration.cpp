@@ -45,7 +45,7 @@ int listValue(const QComboBox* list)
 }  // namespace
 
 CDlgLightConfiguration::CDlgLightConfiguration(FixtureDefinition* record, TessaryPrompts& prompts, QWidget* parent)
-    : tessary::CDlgBase(parent, Placement::Embedded), record_(record)
+    : CDlgBase(parent, Placement::Embedded), record_(record)
 {
     auto* group = new QGroupBox(QStringLiteral("灯具配置"), this);
     auto* outer = new QVBoxLayout(this);
@@ -204,7 +204,7 @@ CMyNumericEdit* CDlgLightConfiguration::numberBox(int id, float minimum, float m
     box->setControlId(id);
     box->settings.valuePattern = kWholeNumberPattern;
     box->settings.decimalMode = numeric_edit_rules::WholeNumbers;
-    box->settings.patternMessage = QStringLiteral("Please input a whole number.");
+    box->settings.patternMessage = QStringLiteral("请输入整数。");
     return box;
 }
 
@@ -284,20 +284,25 @@ void CDlgLightConfiguration::loadFromRecord()
 
 void CDlgLightConfiguration::storeToRecord()
 {
-    record_->typeText = gbk::encode(hf::joinTypeText(model_->text(), version_->text()));
-    record_->manufacturer = gbk::encode(manufacturer_->text());
-    record_->lampType = listValue(lampType_);
-    record_->speedControlStyle = listValue(speedStyle_);
-    record_->beamCount = listValue(beamCount_);
-    record_->channelCount = hf::atoiText(channelCount_->text());
-    record_->panAngle = hf::atoiText(panAngle_->text());
-    record_->tiltAngle = hf::atoiText(tiltAngle_->text());
-    record_->panSpeed = hf::speedValue(panSpeed_->text());
-    record_->tiltSpeed = hf::speedValue(tiltSpeed_->text());
-    record_->beam1Angle = hf::atoiText(beamAngle_[0]->text());
-    record_->beam1Type = listValue(beamType_[0]);
-    record_->beam2Angle = hf::atoiText(beamAngle_[1]->text());
-    record_->beam2Type = listValue(beamType_[1]);
-    record_->beam3Angle = hf::atoiText(beamAngle_[2]->text());
-    record_->beam3Type = listValue(beamType_[2]);
+    storeInto(*record_);
+}
+
+void CDlgLightConfiguration::storeInto(FixtureDefinition& record) const
+{
+    record.typeText = gbk::encode(hf::joinTypeText(model_->text(), version_->text()));
+    record.manufacturer = gbk::encode(manufacturer_->text());
+    record.lampType = listValue(lampType_);
+    record.speedControlStyle = listValue(speedStyle_);
+    record.beamCount = listValue(beamCount_);
+    record.channelCount = hf::atoiText(channelCount_->text());
+    record.panAngle = hf::atoiText(panAngle_->text());
+    record.tiltAngle = hf::atoiText(tiltAngle_->text());
+    record.panSpeed = hf::speedValue(panSpeed_->text());
+    record.tiltSpeed = hf::speedValue(tiltSpeed_->text());
+    record.beam1Angle = hf::atoiText(beamAngle_[0]->text());
+    record.beam1Type = listValue(beamType_[0]);
+    record.beam2Angle = hf::atoiText(beamAngle_[1]->text());
+    record.beam2Type = listValue(beamType_[1]);
+    record.beam3Angle = hf::atoiText(beamAngle_[2]->text());
+    record.beam3Type = listValue(beamType_[2]);
 }

@@ -1,5 +1,5 @@
 #pragma once
-#include "tessary/app/dlg_base.h"
+#include "controls/dlg_base.h"
 #include "tessary/fixture/fixture_definition.h"
 
 class CMyEdit;
@@ -11,13 +11,15 @@ class TessaryPrompts;
 
 // The fixture's header values. The controls hold them; they go into the record only when
 // saving and come from it after New and Open.
-class CDlgLightConfiguration : public tessary::CDlgBase {
+class CDlgLightConfiguration : public CDlgBase {
     Q_OBJECT
 public:
     CDlgLightConfiguration(FixtureDefinition* record, TessaryPrompts& prompts, QWidget* parent = nullptr);
 
     void loadFromRecord();
     void storeToRecord();
+    // The header values as the controls hold them, into any record.
+    void storeInto(FixtureDefinition& record) const;
 
     // The controls, by their dialog numbers, for the editors' tests and keyboard order.
     QLineEdit* modelBox() const { return model_; }

@@ -45,7 +45,7 @@ int listNumber(const QComboBox* list)
 }  // namespace
 
 CDlgNew::CDlgNew(ChannelDefinition& channel, int editEntry, TessaryPrompts& prompts, QWidget* parent)
-    : tessary::CDlgBase(parent), channel_(channel), editEntry_(editEntry), prompts_(prompts)
+    : CDlgBase(parent), channel_(channel), editEntry_(editEntry), prompts_(prompts)
 {
     setWindowTitle(editEntry < 0 ? QStringLiteral("新建") : QStringLiteral("编辑"));
     const FunctionEntry* edited = editEntry >= 0 && editEntry < channel.functions.size() ? &channel.functions[editEntry] : nullptr;

@@ -1,5 +1,5 @@
 #pragma once
-#include "tessary/app/dlg_base.h"
+#include "controls/dlg_base.h"
 #include "tessary/fixture/fixture_definition.h"
 #include "tessary/rules/channel_rules.h"
 
@@ -13,7 +13,7 @@ class TessaryPrompts;
 
 // Adds an entry to a channel or edits one: kind and index, name, first, last and default DMX
 // value from the channel's free values, and the rates at both ends.
-class CDlgNew : public tessary::CDlgBase {
+class CDlgNew : public CDlgBase {
     Q_OBJECT
 public:
     // editEntry -1 adds an entry.

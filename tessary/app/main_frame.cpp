@@ -2,12 +2,17 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
 #include <QMenuBar>
-#include <QMessageBox>
-#include <QPushButton>
+#include <QStandardPaths>
+#include <QStatusBar>
 
+#include "controls/prompt_boxes.h"
+#include "controls/tile_icon.h"
 #include "tessary/app/qt_tessary_prompts.h"
 #include "tessary/app/tessary_view.h"
+#include "tessary/rules/document_rules.h"
 
 namespace {
 
@@ -24,6 +29,7 @@ CMainFrame::CMainFrame(TessaryPrompts* prompts, QWidget* parent) : QMainWindow(p
     view_ = new CTessaryView(*prompts, this);
     setCentralWidget(view_);
     setWindowTitle(caption());
+    setWindowIcon(programIcon());
     setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
     setFixedSize(kWidth, kHeight);
 
@@ -34,12 +40,25 @@ CMainFrame::CMainFrame(TessaryPrompts* prompts, QWidget* parent) : QMainWindow(p
     openAction->setObjectName(QStringLiteral("fileOpen"));
     QAction* saveAction = file->addAction(QStringLiteral("保存"), QKeySequence(Qt::CTRL | Qt::Key_S), view_, [this] { view_->onFileSave(); });
     saveAction->setObjectName(QStringLiteral("fileSave"));
+    QAction* saveAsAction = file->addAction(QStringLiteral("另存为..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), view_,
+                                            [this] { view_->onFileSaveAs(); });
+    saveAsAction->setObjectName(QStringLiteral("fileSaveAs"));
     file->addSeparator();
-    file->addAction(QStringLiteral("Recent File"))->setEnabled(false);
+    QAction* recent = file->addAction(QStringLiteral("最近的文件"));
+    recent->setObjectName(QStringLiteral("recentFiles"));
+    recent->setEnabled(false);
     file->addSeparator();
     file->addAction(QStringLiteral("退出"), this, &QWidget::close);
     QMenu* help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
     help->addAction(QStringLiteral("关于 tessary(&A)..."), this, &CMainFrame::showAbout);
+
+    view_->setLibraryFolderCandidates(document_rules::libraryFolderCandidates(
+        QCoreApplication::applicationDirPath(), QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)));
+    connect(view_, &CTessaryView::currentFileChanged, this, &CMainFrame::showCurrentFile);
+    connect(view_, &CTessaryView::saved, this, [this](const QString& path) {
+        statusBar()->showMessage(QStringLiteral("已保存：%1").arg(QDir::toNativeSeparators(path)));
+    });
+    statusBar()->setSizeGripEnabled(false);
 }
 
 CMainFrame::~CMainFrame() = default;
@@ -47,6 +66,25 @@ CMainFrame::~CMainFrame() = default;
 QString CMainFrame::caption()
 {
     return QStringLiteral("tessary %1").arg(QLatin1String(kVersion));
+}
+
+QIcon CMainFrame::programIcon()
+{
+    return programTileIcon(QStringLiteral("T"), QColor(70, 130, 200));
+}
+
+void CMainFrame::placeCentred(const QRect& available)
+{
+    // Once shown, the title bar and borders count too.
+    const QRect outer = frameGeometry();
+    move(available.x() + (available.width() - outer.width()) / 2, available.y() + (available.height() - outer.height()) / 2);
+}
+
+void CMainFrame::showCurrentFile(const QString& path)
+{
+    setWindowTitle(document_rules::windowTitle(caption(), path));
+    if (path.isEmpty())
+        statusBar()->clearMessage();
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)
@@ -59,8 +97,6 @@ void CMainFrame::closeEvent(QCloseEvent* event)
 
 void CMainFrame::showAbout()
 {
-    QMessageBox box(QMessageBox::Information, QStringLiteral("关于 tessary"),
-                    QStringLiteral("tessary %1\n灯具库生成器").arg(QLatin1String(kVersion)), QMessageBox::Ok, this);
-    box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
-    box.exec();
+    prompt_boxes::tell(this, QStringLiteral("tessary %1\n灯具库生成器").arg(QLatin1String(kVersion)),
+                       QStringLiteral("关于 tessary"));
 }

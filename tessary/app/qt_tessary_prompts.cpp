@@ -1,59 +1,39 @@
 #include "tessary/app/qt_tessary_prompts.h"
 
 #include <QDialog>
-#include <QFileDialog>
-#include <QMessageBox>
-#include <QPushButton>
+
+#include "controls/prompt_boxes.h"
 
 namespace {
 
-const QString kFilter = QStringLiteral("文件 (*.dat)");
-
-QString buttonText(QMessageBox::StandardButton button)
-{
-    switch (button) {
-    case QMessageBox::Yes: return QStringLiteral("是(&Y)");
-    case QMessageBox::No: return QStringLiteral("否(&N)");
-    case QMessageBox::Cancel: return QStringLiteral("取消");
-    default: return QStringLiteral("确定");
-    }
-}
-
-QMessageBox::StandardButton runBox(QWidget* parent, QMessageBox::Icon icon, const QString& text, const QString& caption,
-                                   QMessageBox::StandardButtons buttons)
-{
-    QMessageBox box(icon, caption, text, buttons, parent);
-    for (QAbstractButton* b : box.buttons())
-        b->setText(buttonText(box.standardButton(b)));
-    return static_cast<QMessageBox::StandardButton>(box.exec());
-}
+const QString kFilter = QStringLiteral("文件 (*.dat)|*.dat");
 
 }  // namespace
 
-QString QtTessaryPrompts::chooseSaveFile()
+QString QtTessaryPrompts::chooseSaveFile(const QString& proposed)
 {
-    QFileDialog dialog(parent_, QString(), QString(), kFilter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setOption(QFileDialog::ReadOnly, false);
-    dialog.selectFile(QStringLiteral("file.dat"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().front();
+    // No default extension, as the file is named in full.
+    return prompt_boxes::chooseSaveFile(parent_, kFilter, proposed);
 }
 
-QString QtTessaryPrompts::chooseOpenFile()
+QString QtTessaryPrompts::chooseOpenFile(const QString& folder)
 {
-    return QFileDialog::getOpenFileName(parent_, QString(), QString(), kFilter);
+    return prompt_boxes::chooseOpenFile(parent_, kFilter, folder);
 }
 
-bool QtTessaryPrompts::askYesNo(const QString& text, const QString& caption)
+bool QtTessaryPrompts::askYesNo(const QString& text, const QString& caption, Preselected preselected)
 {
-    return runBox(parent_, QMessageBox::Question, text, caption, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    return prompt_boxes::askYesNo(parent_, text, caption,
+                                  preselected == Preselected::No ? QMessageBox::No : QMessageBox::Yes);
 }
 
 TessaryPrompts::Answer QtTessaryPrompts::askYesNoCancel(const QString& text, const QString& caption)
 {
-    switch (runBox(parent_, QMessageBox::Question, text, caption, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
+    prompt_boxes::Question question;
+    question.text = text;
+    question.caption = caption;
+    question.buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    switch (prompt_boxes::run(parent_, question)) {
     case QMessageBox::Yes: return Answer::Yes;
     case QMessageBox::No: return Answer::No;
     default: return Answer::Cancel;
@@ -62,7 +42,7 @@ TessaryPrompts::Answer QtTessaryPrompts::askYesNoCancel(const QString& text, con
 
 void QtTessaryPrompts::tell(const QString& text, const QString& caption)
 {
-    runBox(parent_, QMessageBox::Information, text, caption, QMessageBox::Ok);
+    prompt_boxes::tell(parent_, text, caption);
 }
 
 int QtTessaryPrompts::runModal(QDialog& dialog)

@@ -3,14 +3,14 @@
 
 class QWidget;
 
-// The real dialogs: file dialogs for "*.dat" and message boxes with Chinese buttons.
+// The real dialogs: file dialogs for "*.dat" and the shared prompt boxes.
 class QtTessaryPrompts : public TessaryPrompts {
 public:
     explicit QtTessaryPrompts(QWidget* parent) : parent_(parent) {}
 
-    QString chooseSaveFile() override;
-    QString chooseOpenFile() override;
-    bool askYesNo(const QString& text, const QString& caption) override;
+    QString chooseSaveFile(const QString& proposed) override;
+    QString chooseOpenFile(const QString& folder) override;
+    bool askYesNo(const QString& text, const QString& caption, Preselected preselected) override;
     Answer askYesNoCancel(const QString& text, const QString& caption) override;
     void tell(const QString& text, const QString& caption) override;
     int runModal(QDialog& dialog) override;

@@ -147,7 +147,7 @@ QString rightBoxTitle(int channel, int type)
 {
     if (channel <= 0)
         return {};
-    QString title = QStringLiteral("Channel %1").arg(channel);
+    QString title = QStringLiteral("通道 %1").arg(channel);
     if (type >= ChannelType::kFirst && type <= ChannelType::kLast)
         title += QStringLiteral(" -- ") + fv::channelTypeLabel(type);
     return title;

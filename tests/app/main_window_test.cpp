@@ -2,6 +2,7 @@
 #include "vantor/app/dlg_about_kelvo.h"
 #include "vantor/page/dlg_base.h"
 #include "vantor/app/main_frame.h"
+#include "vantor/app/page_table.h"
 #include "vantor/app/ribbon_bar.h"
 #include "vantor/app/text_log.h"
 #include "vantor/app/vantor_app.h"
@@ -13,6 +14,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSettings>
@@ -491,3 +494,22 @@ TEST_F(MainWindow, EveryPageFitsTheStartUpWindow)
     }
 }
 
+TEST_F(MainWindow, PagesNotBuiltYetSaySoAndTheirButtonsLookIt)
+{
+    for (const PageCase& c : kPageButtons) {
+        const PageEntry* entry = pageForCommand(c.command);
+        ASSERT_NE(entry, nullptr) << c.text;
+        const bool built = entry->make != nullptr;
+        auto* pageButton = qobject_cast<QToolButton*>(button(c.command));
+        ASSERT_NE(pageButton, nullptr) << c.text;
+        // The tile's colour away from its letter: grey for a page not offered yet.
+        const QColor tile = pageButton->icon().pixmap(32, 32).toImage().pixelColor(16, 3);
+        EXPECT_EQ(tile.hsvSaturation() == 0, !built) << c.text;
+        EXPECT_EQ(pageButton->toolTip() == QStringLiteral("本页面尚未提供"), !built) << c.text;
+        const auto* notice = view_->page(entry->id)->findChild<QLabel*>(QStringLiteral("notOffered"));
+        EXPECT_EQ(notice != nullptr, !built) << c.text;
+        if (notice) {
+            EXPECT_EQ(notice->text(), QStringLiteral("本页面尚未提供")) << c.text;
+        }
+    }
+}

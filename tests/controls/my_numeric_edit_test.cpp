@@ -39,7 +39,7 @@ TEST(MyNumericEdit, FailedValidationShowsBalloonTintsAndNotifies)
     h.leaveBox();
     EXPECT_FALSE(h.box->isValid());
     EXPECT_TRUE(h.box->balloonVisible());
-    EXPECT_EQ(h.box->balloonText(), QStringLiteral("Please input the value in [1, 50]."));
+    EXPECT_EQ(h.box->balloonText(), QStringLiteral("请输入[1, 50]之间的数值。"));
     EXPECT_EQ(h.box->backgroundColor(), QColor(255, 224, 139));
     EXPECT_EQ(h.box->text(), QStringLiteral("51"));  // never changed by the validation
     ASSERT_EQ(validated.count(), 1);
@@ -98,6 +98,18 @@ TEST(MyNumericEdit, PasteKeepsOnlyNumberCharacters)
     EXPECT_EQ(h.box->text(), QStringLiteral("12"));
 }
 
+// X11 pastes its selection on a middle click; the line edit would insert it unfiltered.
+TEST(MyNumericEdit, MiddleClickPasteGoesThroughTheFilter)
+{
+    QClipboard* clipboard = QApplication::clipboard();
+    if (!clipboard->supportsSelection())
+        GTEST_SKIP() << "this platform has no selection to paste";
+    Host h(QStringLiteral("5"));
+    clipboard->setText(QStringLiteral("a1b-2."), QClipboard::Selection);
+    QTest::mouseClick(h.box, Qt::MiddleButton, {}, QPoint(h.box->width() - 4, h.box->height() / 2));
+    EXPECT_EQ(h.box->text(), QStringLiteral("512."));
+}
+
 TEST(MyNumericEdit, DisableShowsWhiteEnableShowsTheLastResult)
 {
     Host h(QStringLiteral("99"));
@@ -117,7 +129,7 @@ TEST(MyNumericEdit, MessageBoxModePutsTheRestoreTextBack)
     h.box->showMessage = [&](QWidget*, const QString& text) { shown = text; };
     h.box->setText(QStringLiteral("70"));
     h.leaveBox();
-    EXPECT_EQ(shown, QStringLiteral("Please input the value in [1, 50]."));
+    EXPECT_EQ(shown, QStringLiteral("请输入[1, 50]之间的数值。"));
     EXPECT_EQ(h.box->text(), QStringLiteral("20"));
     EXPECT_FALSE(h.box->balloonVisible());
 }

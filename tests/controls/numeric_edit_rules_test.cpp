@@ -110,27 +110,27 @@ const char* const kWhole = R"(\d+)";
 
 const ValidationCase kValidation[] = {
     {"50", 1, 50, r::ClosedClosed, kWhole, false, r::Failure::None, ""},
-    {"51", 1, 50, r::ClosedClosed, kWhole, false, r::Failure::OutOfRange, "Please input the value in [1, 50]."},
-    {"50", 1, 50, r::OpenOpen, kWhole, false, r::Failure::OutOfRange, "Please input the value in (1, 50)."},
-    {"1", 1, 50, r::OpenClosed, kWhole, false, r::Failure::OutOfRange, "Please input the value in (1, 50]."},
-    {"50", 1, 50, r::ClosedOpen, kWhole, false, r::Failure::OutOfRange, "Please input the value in [1, 50)."},
+    {"51", 1, 50, r::ClosedClosed, kWhole, false, r::Failure::OutOfRange, "请输入[1, 50]之间的数值。"},
+    {"50", 1, 50, r::OpenOpen, kWhole, false, r::Failure::OutOfRange, "请输入(1, 50)之间的数值。"},
+    {"1", 1, 50, r::OpenClosed, kWhole, false, r::Failure::OutOfRange, "请输入(1, 50]之间的数值。"},
+    {"50", 1, 50, r::ClosedOpen, kWhole, false, r::Failure::OutOfRange, "请输入[1, 50)之间的数值。"},
     {"1e+06", 0, 1000000, r::ClosedClosed, nullptr, false, r::Failure::None, ""},
-    {"2e+06", 0, 1000000, r::ClosedClosed, nullptr, false, r::Failure::OutOfRange, "Please input the value in [0, 1e+06]."},
+    {"2e+06", 0, 1000000, r::ClosedClosed, nullptr, false, r::Failure::OutOfRange, "请输入[0, 1e+06]之间的数值。"},
     {"007", 0, 10, r::ClosedClosed, kWhole, false, r::Failure::None, ""},
     {"  7 ", 0, 10, r::ClosedClosed, kWhole, false, r::Failure::None, ""},
-    {"", 0, 10, r::ClosedClosed, nullptr, false, r::Failure::Empty, "Please make sure the value is not empty."},
+    {"", 0, 10, r::ClosedClosed, nullptr, false, r::Failure::Empty, "数值不能为空，请输入数值。"},
     {"   ", 0, 10, r::ClosedClosed, nullptr, true, r::Failure::None, ""},
-    {"1-2", 0, 10, r::ClosedClosed, nullptr, false, r::Failure::NotANumber, "Please input numeric!"},
-    {"-", 0, 10, r::ClosedClosed, nullptr, false, r::Failure::NotANumber, "Please input numeric!"},
+    {"1-2", 0, 10, r::ClosedClosed, nullptr, false, r::Failure::NotANumber, "请输入数字。"},
+    {"-", 0, 10, r::ClosedClosed, nullptr, false, r::Failure::NotANumber, "请输入数字。"},
     // A number of the wrong form says so, not that it is out of range.
     {"1.5", 0, 10, r::ClosedClosed, kWhole, false, r::Failure::Pattern, "whole"},
     {"-3", 0, 10, r::ClosedClosed, kWhole, false, r::Failure::Pattern, "whole"},
     {"1e1", 0, 100, r::ClosedClosed, kWhole, false, r::Failure::Pattern, "whole"},
     {"1.05", 0, 100, r::ClosedClosed, R"([+-]?\d+(\.\d+)?)", false, r::Failure::None, ""},
-    {"100.5", 0, 100, r::ClosedClosed, nullptr, false, r::Failure::OutOfRange, "Please input the value in [0, 100]."},
+    {"100.5", 0, 100, r::ClosedClosed, nullptr, false, r::Failure::OutOfRange, "请输入[0, 100]之间的数值。"},
     {"0.5", 0.25f, 2.5f, r::ClosedClosed, nullptr, false, r::Failure::None, ""},
-    {"3", 0.25f, 2.5f, r::ClosedClosed, nullptr, false, r::Failure::OutOfRange, "Please input the value in [0.25, 2.5]."},
-    {"1e999", 0, 10, r::ClosedClosed, nullptr, false, r::Failure::OutOfRange, "Please input the value in [0, 10]."},
+    {"3", 0.25f, 2.5f, r::ClosedClosed, nullptr, false, r::Failure::OutOfRange, "请输入[0.25, 2.5]之间的数值。"},
+    {"1e999", 0, 10, r::ClosedClosed, nullptr, false, r::Failure::OutOfRange, "请输入[0, 10]之间的数值。"},
 };
 
 class NumericValidation : public ::testing::TestWithParam<ValidationCase> {};

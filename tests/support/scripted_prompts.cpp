@@ -17,9 +17,10 @@ QString ScriptedPrompts::chooseSaveFile(const QString& filter, const QString& de
     return chooseOpenFile(filter, {});
 }
 
-bool ScriptedPrompts::ask(const QString& question, const QString&)
+bool ScriptedPrompts::ask(const QString& question, const QString&, Preselected preselected)
 {
     questions << question;
+    preselections.push_back(preselected);
     if (answers.empty())
         return answerYes;
     const bool answer = answers.front();

@@ -18,7 +18,7 @@ public:
 
     QString chooseOpenFile(const QString& filter, const QString& defaultExtension, const QString& folder = {}) override;
     QString chooseSaveFile(const QString& filter, const QString& defaultName) override;
-    bool ask(const QString& question, const QString& caption = {}) override;
+    bool ask(const QString& question, const QString& caption = {}, Preselected preselected = Preselected::Yes) override;
     void tell(const QString& text, const QString& caption = {}) override;
     void runProgress() override;
     void closeProgress() override { progressClosed = true; }
@@ -36,6 +36,7 @@ public:
     QStringList folders;
     QStringList defaultNames;
     QStringList questions;
+    std::deque<Preselected> preselections;  // the button each question started on
     QStringList told;                // "caption|text"
     int progressRuns = 0;
     bool progressClosed = false;

@@ -127,8 +127,8 @@ TEST(RightPanel, DependsOnTheType)
     };
     for (const auto& [type, panel] : cases)
         EXPECT_EQ(cr::panelFor(type), panel) << type;
-    EXPECT_EQ(cr::rightBoxTitle(3, CT::Dimmer), QStringLiteral("Channel 3 -- 调光"));
-    EXPECT_EQ(cr::rightBoxTitle(3, CT::Unset), QStringLiteral("Channel 3"));
+    EXPECT_EQ(cr::rightBoxTitle(3, CT::Dimmer), QStringLiteral("通道 3 -- 调光"));
+    EXPECT_EQ(cr::rightBoxTitle(3, CT::Unset), QStringLiteral("通道 3"));
     EXPECT_TRUE(cr::rightBoxTitle(0, CT::Dimmer).isEmpty());
 }
 

@@ -200,6 +200,7 @@ TEST(ChannelType, ASecondPanAsksAndYesClearsTheFirst)
         p.setType(3, CT::Pan);
         ASSERT_EQ(p.prompts.asked, QStringList{QStringLiteral("通道类型已受影响，确定吗？")});
         EXPECT_EQ(p.prompts.captions.value(0), QStringLiteral("通道类型: X轴"));
+        EXPECT_EQ(p.prompts.preselections.value(0), TessaryPrompts::Preselected::No);  // it clears a channel
         EXPECT_EQ(p.record().channels[1].type, yes ? CT::Unset : CT::Pan);
         EXPECT_EQ(p.typeList(1)->currentIndex(), yes ? -1 : 0);
         EXPECT_EQ(p.record().channels[3].type, yes ? CT::Pan : CT::Unset);
@@ -220,7 +221,7 @@ TEST(ChannelType, AFourthRgbRedTakesIndexOne)
     EXPECT_EQ(p.record().channels[4].index, 1);
     EXPECT_EQ(p.record().channels[1].type, CT::Unset);
     EXPECT_TRUE(p.channels().indexPanelShown());
-    EXPECT_EQ(p.channels().rightTitle(), QStringLiteral("Channel 4 -- RGB-R"));
+    EXPECT_EQ(p.channels().rightTitle(), QStringLiteral("通道 4 -- RGB-R"));
 }
 
 TEST(ChannelType, ChangingTheTypeDropsNameAndEntries)
@@ -254,6 +255,38 @@ TEST(IndexPanel, ChoosingAHeldIndexAsks)
     EXPECT_EQ(p.record().channels[2].index, 1);
     EXPECT_EQ(p.record().channels[1].type, CT::Unset);
     EXPECT_EQ(p.typeList(1)->currentIndex(), -1);
+}
+
+struct StoredNameCase {
+    const char* what;
+    bool paste;         // the whole text at once, as a paste puts it in
+    const char* input;  // UTF-8
+    const char* shown;
+};
+
+// A refused character must leave the record as the box shows it, or a name that looks clean is
+// refused when saving.
+TEST(IndexPanel, CustomNameStoresWhatTheBoxShows)
+{
+    const StoredNameCase cases[] = {
+        {"typed, comma last", false, "Amber,", "Amber"},
+        {"typed, quote inside", false, "Am\"ber", "Amber"},
+        {"pasted with a comma", true, "Amber,", ""},
+    };
+    for (const StoredNameCase& c : cases) {
+        Pages p;
+        p.setType(1, CT::ColorMixing);
+        QLineEdit* box = p.channels().indexPanel()->nameBox();
+        if (c.paste) {
+            box->setFocus();
+            box->insert(QString::fromUtf8(c.input));
+        } else {
+            ui::type(box, QString::fromUtf8(c.input));
+        }
+        EXPECT_EQ(box->text(), QString::fromUtf8(c.shown)) << c.what;
+        EXPECT_EQ(p.record().channels[1].name, QByteArray(c.shown)) << c.what;
+        EXPECT_EQ(p.prompts.told.size(), 1) << c.what;
+    }
 }
 
 FixtureDefinition dimmerWith(const QList<FunctionEntry>& entries)
@@ -390,6 +423,7 @@ TEST(EntryList, DeletingTheLastEntryClearsTheSelection)
     p.prompts.yesNo = {true};
     ui::click(p.channels().deleteButton());
     EXPECT_EQ(p.prompts.asked.value(0), QStringLiteral("确定删除此预设值吗？"));
+    EXPECT_EQ(p.prompts.preselections.value(0), TessaryPrompts::Preselected::No);
     EXPECT_EQ(p.record().channels[1].functions.size(), 1);
     EXPECT_EQ(p.channels().selectedEntry(), -1);
     p.channels().selectEntry(0);

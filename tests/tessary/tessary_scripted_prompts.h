@@ -20,14 +20,26 @@ public:
     QStringList told;
     QStringList asked;
     QStringList captions;
+    QList<Preselected> preselections;  // of the yes/no questions
+    QStringList proposedSaves;         // where each save dialog started
+    QStringList openFolders;
     int modalCount = 0;
 
-    QString chooseSaveFile() override { return saveFiles.isEmpty() ? QString() : saveFiles.takeFirst(); }
-    QString chooseOpenFile() override { return openFiles.isEmpty() ? QString() : openFiles.takeFirst(); }
-    bool askYesNo(const QString& text, const QString& caption) override
+    QString chooseSaveFile(const QString& proposed) override
+    {
+        proposedSaves.append(proposed);
+        return saveFiles.isEmpty() ? QString() : saveFiles.takeFirst();
+    }
+    QString chooseOpenFile(const QString& folder) override
+    {
+        openFolders.append(folder);
+        return openFiles.isEmpty() ? QString() : openFiles.takeFirst();
+    }
+    bool askYesNo(const QString& text, const QString& caption, Preselected preselected = Preselected::Yes) override
     {
         asked.append(text);
         captions.append(caption);
+        preselections.append(preselected);
         return !yesNo.isEmpty() && yesNo.takeFirst();
     }
     Answer askYesNoCancel(const QString& text, const QString& caption) override

@@ -2,13 +2,19 @@
 // the prompts of New, Open, Save and closing.
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 #include "controls/my_color_button.h"
 #include "controls/my_numeric_edit.h"
@@ -56,7 +62,7 @@ struct Window {
     bool saveAs(const QString& file)
     {
         prompts.saveFiles = {file};
-        return view().onFileSave();
+        return view().onFileSaveAs();
     }
 };
 
@@ -167,6 +173,7 @@ TEST(TessaryWindow, FailedOpenKeepsTheEdits)
 TEST(TessaryWindow, OpenAsksToSaveFirstAndCancelStops)
 {
     Window w;
+    ui::type(w.config().modelBox(), QStringLiteral("Mine"));
     w.prompts.yesNoCancel = {Answer::Cancel};
     w.prompts.openFiles = {golden("three_channels.dat")};
     w.view().onFileOpen();
@@ -307,6 +314,119 @@ TEST(TessaryWindow, FrameIsFixedWithTheMenu)
     ui::click(w.page().channelButton());
     EXPECT_EQ(w.page().channelButton()->faceColor(), QColor(255, 162, 50));
     EXPECT_EQ(w.page().configurationButton()->faceColor(), QColor(225, 230, 234));
+}
+
+// The document: the file being edited is remembered, named in the title and saved to again.
+TEST(TessaryWindow, SaveGoesBackToTheCurrentFileAndSaveAsAsks)
+{
+    Window w;
+    ASSERT_TRUE(QDir(w.dir.path()).mkdir(QStringLiteral("标准灯具库文件")));
+    const QString library = w.dir.filePath(QStringLiteral("标准灯具库文件"));
+    w.view().setLibraryFolderCandidates({w.path("not-there"), library});
+    w.setType(1, CT::Pan);
+    ui::type(w.config().modelBox(), QStringLiteral("Spot575"));
+    const QString first = library + QStringLiteral("/Spot575.dat");
+    w.prompts.saveFiles = {first};
+    ASSERT_TRUE(w.view().onFileSave());
+    EXPECT_EQ(w.prompts.proposedSaves, QStringList{first});
+    EXPECT_EQ(w.view().currentFile(), first);
+    EXPECT_EQ(w.frame.windowTitle(), QStringLiteral("Spot575.dat - tessary 1.0"));
+    EXPECT_TRUE(w.frame.statusBar()->currentMessage().startsWith(QStringLiteral("已保存")));
+
+    ui::type(w.config().panAngleBox(), QStringLiteral("540"));
+    ASSERT_TRUE(w.view().onFileSave());
+    EXPECT_EQ(w.prompts.proposedSaves.size(), 1);  // no dialog: the current file
+    EXPECT_TRUE(readFileBytes(first).contains("540"));
+
+    const QString second = w.path("other.dat");
+    w.prompts.saveFiles = {second};
+    ASSERT_TRUE(w.view().onFileSaveAs());
+    EXPECT_EQ(w.prompts.proposedSaves.value(1), first);
+    EXPECT_EQ(w.view().currentFile(), second);
+    EXPECT_EQ(w.frame.windowTitle(), QStringLiteral("other.dat - tessary 1.0"));
+}
+
+TEST(TessaryWindow, ANewFileIsProposedByItsModelOrAsFileDat)
+{
+    Window w;
+    w.view().setLibraryFolderCandidates({w.path("not-there")});
+    w.setType(1, CT::Pan);
+    w.view().onFileSave();  // cancelled
+    ui::type(w.config().modelBox(), QStringLiteral("Wash"));
+    w.view().onFileSave();
+    EXPECT_EQ(w.prompts.proposedSaves, (QStringList{QStringLiteral("file.dat"), QStringLiteral("Wash.dat")}));
+    EXPECT_TRUE(w.view().currentFile().isEmpty());
+    EXPECT_EQ(w.frame.windowTitle(), QStringLiteral("tessary 1.0"));
+}
+
+struct ChangeCase {
+    const char* what;
+    bool edit;
+    int command;  // 0 New, 1 Open, 2 close
+    bool asks;
+};
+
+TEST(TessaryWindow, AsksToSaveOnlyWhenSomethingChanged)
+{
+    const ChangeCase cases[] = {
+        {"new, untouched", false, 0, false}, {"new, edited", true, 0, true},
+        {"open, untouched", false, 1, false}, {"open, edited", true, 1, true},
+        {"close, untouched", false, 2, false}, {"close, edited", true, 2, true},
+    };
+    for (const ChangeCase& c : cases) {
+        Window w;
+        if (c.edit)
+            w.setType(1, CT::Pan);
+        w.prompts.yesNo = {false};
+        w.prompts.yesNoCancel = {Answer::No};
+        switch (c.command) {
+        case 0: w.view().onFileNew(); break;
+        case 1: w.view().onFileOpen(); break;
+        default: EXPECT_TRUE(w.frame.close()) << c.what; break;
+        }
+        EXPECT_EQ(w.prompts.asked.size(), c.asks ? 1 : 0) << c.what;
+    }
+}
+
+TEST(TessaryWindow, AnOpenedOrSavedFileCountsAsUnchanged)
+{
+    Window w;
+    w.prompts.openFiles = {golden("three_channels.dat")};
+    w.view().onFileOpen();
+    EXPECT_FALSE(w.view().isModified());
+    EXPECT_EQ(w.frame.windowTitle(), QStringLiteral("three_channels.dat - tessary 1.0"));
+    ui::type(w.config().modelBox(), QStringLiteral("MH231"));
+    EXPECT_TRUE(w.view().isModified());
+    ui::type(w.config().modelBox(), QStringLiteral("MH230"));
+    EXPECT_FALSE(w.view().isModified());  // back as the file has it
+    ui::type(w.config().modelBox(), QStringLiteral("MH231"));
+    ASSERT_TRUE(w.saveAs(w.path("changed.dat")));
+    EXPECT_FALSE(w.view().isModified());
+    EXPECT_EQ(w.view().currentFile(), w.path("changed.dat"));
+    EXPECT_TRUE(w.prompts.asked.isEmpty());
+}
+
+TEST(TessaryWindow, OpensCentredWithItsIconAndChineseMenus)
+{
+    Window w;
+    const QRect screen(0, 0, 1280, 900);
+    w.frame.placeCentred(screen);
+    const QRect outer = w.frame.frameGeometry();
+    EXPECT_LE(std::abs(outer.center().x() - screen.center().x()), 1);
+    EXPECT_LE(std::abs(outer.center().y() - screen.center().y()), 1);
+    EXPECT_FALSE(w.frame.windowIcon().isNull());
+    QStringList texts;
+    for (QAction* menu : w.frame.menuBar()->actions()) {
+        for (QAction* item : menu->menu()->actions()) {
+            if (!item->isSeparator())
+                texts << item->text();
+        }
+    }
+    EXPECT_TRUE(texts.contains(QStringLiteral("另存为...")));
+    for (const QString& text : texts) {
+        // Latin letters only where a name is (the program's own); every item says something in Chinese.
+        EXPECT_TRUE(std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x4e00; })) << text.toStdString();
+    }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "vantor/app/chinese_translation.h"
+#include "controls/chinese_translation.h"
 #include "vantor/app/vantor_app.h"
 
 #include <QApplication>

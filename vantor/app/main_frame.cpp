@@ -3,6 +3,8 @@
 #include "vantor/app/application_look.h"
 #include "vantor/app/command_ids.h"
 #include "vantor/app/dlg_about_kelvo.h"
+#include "vantor/app/page_table.h"
+#include "vantor/app/placeholder_page.h"
 #include "vantor/app/program_icon.h"
 #include "vantor/app/ribbon_bar.h"
 #include "vantor/app/vantor_view.h"
@@ -33,6 +35,8 @@ constexpr PageButton kPageButtons[] = {
     {command_id::kGlobalSetting, "全局设置", qRgb(110, 120, 140)},
     {command_id::kBackupRestore, "备份还原", qRgb(200, 150, 40)},
 };
+
+constexpr QRgb kNotOfferedTile = qRgb(178, 178, 178);
 
 }  // namespace
 
@@ -69,7 +73,19 @@ void CMainFrame::buildRibbon()
     RibbonPanel* pages = programming->addPanel(QStringLiteral("编程"));
     for (const PageButton& button : kPageButtons) {
         const QString text = QString::fromUtf8(button.text);
-        pages->addLargeButton(button.commandId, text, captionTileIcon(text, QColor::fromRgb(button.tile), 32));
+        const PageEntry* entry = pageForCommand(button.commandId);
+        // A page not built yet keeps its button, greyed in colour only: it still shows the page
+        // that says so.
+        const bool offered = !qobject_cast<PlaceholderPage*>(view_->page(entry->id));
+        const QColor tile = offered ? QColor::fromRgb(button.tile) : QColor(kNotOfferedTile);
+        QToolButton* pageButton = pages->addLargeButton(button.commandId, text, captionTileIcon(text, tile, 32));
+        if (!offered) {
+            pageButton->setToolTip(PlaceholderPage::notOfferedText());
+            pageButton->setAccessibleDescription(PlaceholderPage::notOfferedText());
+            QFont font = pageButton->font();
+            font.setItalic(true);
+            pageButton->setFont(font);
+        }
     }
 
     RibbonPanel* connection = programming->addPanel(QStringLiteral("设备连接"));

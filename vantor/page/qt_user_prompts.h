@@ -7,8 +7,8 @@ class CDlgProgress;
 class CDlgProgress1;
 class QWidget;
 
-// The pages' modal steps on screen: Qt file dialogs and message boxes with Chinese buttons
-// whatever translation is loaded, the program's one progress dialog and one wait dialog.
+// The pages' modal steps on screen through the shared prompt boxes (controls/prompt_boxes.h)
+// and the program's one progress dialog and one wait dialog.
 class QtUserPrompts : public UserPrompts {
 public:
     QtUserPrompts(QWidget* parent, CDlgProgress* progressDialog);
@@ -19,7 +19,7 @@ public:
 
     QString chooseOpenFile(const QString& filter, const QString& defaultExtension, const QString& folder) override;
     QString chooseSaveFile(const QString& filter, const QString& defaultName) override;
-    bool ask(const QString& question, const QString& caption) override;
+    bool ask(const QString& question, const QString& caption, Preselected preselected) override;
     void tell(const QString& text, const QString& caption) override;
     void runProgress() override;
     void closeProgress() override;

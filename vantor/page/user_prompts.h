@@ -14,8 +14,13 @@ public:
                                    const QString& folder = {}) = 0;
     // The dialog asks before overwriting an existing file.
     virtual QString chooseSaveFile(const QString& filter, const QString& defaultName) = 0;
-    // Yes/No; the caption defaults to "提示".
-    virtual bool ask(const QString& question, const QString& caption = {}) = 0;
+    // The button a question starts on, the one Enter presses.
+    enum class Preselected { Yes, No };
+
+    // Yes/No; the caption defaults to "提示". Questions before something that cannot be undone
+    // start on "否".
+    virtual bool ask(const QString& question, const QString& caption = {},
+                     Preselected preselected = Preselected::Yes) = 0;
     // An OK box; an empty caption leaves the program's own.
     virtual void tell(const QString& text, const QString& caption = {}) = 0;
 

@@ -2,6 +2,8 @@
 
 #include "vantor/transfer/progress_state.h"
 
+#include "controls/prompt_boxes.h"
+
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -47,7 +49,7 @@ CDlgProgress::CDlgProgress(ProgressState& state, QWidget* parent)
         box.exec();
         return box.clickedButton() == breakOff;
     };
-    showResult = [this](const QString& text) { QMessageBox::information(this, kCaption, text, QMessageBox::Ok); };
+    showResult = [this](const QString& text) { prompt_boxes::tell(this, text, kCaption); };
 
     connect(&state_, &ProgressState::changed, this, &CDlgProgress::refresh);
     connect(&state_, &ProgressState::resultReady, this, &CDlgProgress::onResult);

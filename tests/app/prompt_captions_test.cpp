@@ -1,0 +1,104 @@
+// Both programs and the progress dialog ask through the same boxes: the same Chinese buttons,
+// and a question that starts on "否" where the caller asks for it.
+#include "tessary/app/qt_tessary_prompts.h"
+#include "vantor/page/qt_user_prompts.h"
+#include "vantor/transfer/dlg_progress.h"
+#include "vantor/transfer/progress_state.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+struct SeenBox {
+    QStringList buttons;  // sorted
+    QString preselected;
+};
+
+QMessageBox* shownBox()
+{
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+        return box;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible())
+            return box;
+    }
+    return nullptr;
+}
+
+// Runs `ask`; once its box is up, notes its buttons and presses Enter. The answer Enter gave.
+bool enterOn(const std::function<bool()>& ask, SeenBox& seen)
+{
+    QTimer::singleShot(0, [&seen] {
+        QMessageBox* box = shownBox();
+        if (!box)
+            return;
+        for (QAbstractButton* button : box->buttons())
+            seen.buttons << button->text();
+        seen.buttons.sort();
+        if (box->defaultButton())
+            seen.preselected = box->defaultButton()->text();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    return ask();
+}
+
+struct Asker {
+    const char* who;
+    std::function<bool(bool preselectNo)> ask;
+};
+
+TEST(PromptCaptions, EveryYesNoQuestionReadsAlikeAndCanStartOnNo)
+{
+    QWidget parent;
+    QtUserPrompts vantorPrompts(&parent, nullptr);
+    QtTessaryPrompts tessaryPrompts(&parent);
+    const Asker askers[] = {
+        {"vantor's pages", [&](bool no) {
+             return vantorPrompts.ask(QStringLiteral("继续？"), {}, no ? UserPrompts::Preselected::No : UserPrompts::Preselected::Yes);
+         }},
+        {"tessary", [&](bool no) {
+             return tessaryPrompts.askYesNo(QStringLiteral("继续？"), QStringLiteral("提示"),
+                                            no ? TessaryPrompts::Preselected::No : TessaryPrompts::Preselected::Yes);
+         }},
+    };
+    QStringList yesNo{QStringLiteral("是"), QStringLiteral("否")};
+    yesNo.sort();
+    for (const Asker& asker : askers) {
+        for (bool preselectNo : {false, true}) {
+            SeenBox seen;
+            const bool yes = enterOn([&] { return asker.ask(preselectNo); }, seen);
+            EXPECT_EQ(seen.buttons, yesNo) << asker.who;
+            EXPECT_EQ(seen.preselected, preselectNo ? QStringLiteral("否") : QStringLiteral("是")) << asker.who;
+            EXPECT_EQ(yes, !preselectNo) << asker.who;
+        }
+    }
+}
+
+TEST(PromptCaptions, TheProgressDialogsQuestionAndResultReadAlike)
+{
+    ProgressState state;
+    CDlgProgress dialog(state);
+    QStringList yesNo{QStringLiteral("是"), QStringLiteral("否")};
+    yesNo.sort();
+    SeenBox question;
+    const bool cancel = enterOn([&] { return dialog.confirmCancel(); }, question);
+    EXPECT_EQ(question.buttons, yesNo);
+    EXPECT_TRUE(cancel);  // as before: the question starts on "是"
+    SeenBox result;
+    enterOn([&] {
+        dialog.showResult(QStringLiteral("加载完成"));
+        return true;
+    }, result);
+    EXPECT_EQ(result.buttons, QStringList{QStringLiteral("确定")});
+}
+
+}  // namespace
