@@ -6,9 +6,9 @@ namespace roomsim::block_programs {
 
 namespace {
 
-constexpr char kTag[] = {'B', 'P', 'R', '1'};
+constexpr char kFirstTag[] = {'B', 'P', 'R', '1'};  // entries: group, block, sub-command
+constexpr char kTag[] = {'B', 'P', 'R', '2'};       // entries: group, block, sub-command, step
 constexpr int kTagLength = int(sizeof kTag);
-constexpr int kEntryHead = 3;  // group, block, sub-command
 constexpr int kFixedSize = effect_image::kSize;
 
 std::uint8_t byteAt(const QByteArray& bytes, int index)
@@ -36,6 +36,13 @@ bool isProgramSub(std::uint8_t sub)
     return recordLength(sub) > 0;
 }
 
+int stepOf(std::uint8_t sub, int stepByte)
+{
+    if (sub != kManualSub)
+        return 0;
+    return stepByte >= 1 && stepByte <= kSteps ? stepByte : 1;
+}
+
 bool isBlockAddress(int group, int block)
 {
     return group >= 1 && group <= effect_image::kGroups && block >= 1 && block <= effect_image::kBlocks;
@@ -44,16 +51,22 @@ bool isBlockAddress(int group, int block)
 Programs programsOf(const QByteArray& file)
 {
     Programs programs;
-    if (file.size() < kFixedSize + kTagLength || file.mid(kFixedSize, kTagLength) != QByteArray(kTag, kTagLength))
+    if (file.size() < kFixedSize + kTagLength)
         return programs;
+    const QByteArray tag = file.mid(kFixedSize, kTagLength);
+    const bool withSteps = tag == QByteArray(kTag, kTagLength);
+    if (!withSteps && tag != QByteArray(kFirstTag, kTagLength))
+        return programs;
+    const int head = withSteps ? 4 : 3;
     int pos = kFixedSize + kTagLength;
-    while (pos + kEntryHead <= file.size()) {
-        const Key key{byteAt(file, pos), byteAt(file, pos + 1), byteAt(file, pos + 2)};
+    while (pos + head <= file.size()) {
+        const std::uint8_t sub = byteAt(file, pos + 2);
+        const Key key{byteAt(file, pos), byteAt(file, pos + 1), sub, stepOf(sub, withSteps ? byteAt(file, pos + 3) : 1)};
         const int length = bodyLength(key.sub);
-        if (length == 0 || !isBlockAddress(key.group, key.block) || pos + kEntryHead + length > file.size())
+        if (length == 0 || !isBlockAddress(key.group, key.block) || pos + head + length > file.size())
             break;
-        programs[key] = file.mid(pos + kEntryHead, length);
-        pos += kEntryHead + length;
+        programs[key] = file.mid(pos + head, length);
+        pos += head + length;
     }
     return programs;
 }
@@ -70,6 +83,7 @@ QByteArray withPrograms(const QByteArray& file, const Programs& programs)
         out.append(char(key.group));
         out.append(char(key.block));
         out.append(char(key.sub));
+        out.append(char(key.step));
         out.append(body.left(bodyLength(key.sub)).leftJustified(bodyLength(key.sub), '\0'));
     }
     return out;
@@ -80,7 +94,7 @@ void copyBlock(const Programs& from, Slot source, Programs& to, Slot target)
     Programs copied;
     for (const auto& [key, body] : from)
         if (key.group == source.group && key.block == source.block)
-            copied[Key{target.group, target.block, key.sub}] = body;
+            copied[Key{target.group, target.block, key.sub, key.step}] = body;
     std::erase_if(to, [&](const auto& entry) {
         return entry.first.group == target.group && entry.first.block == target.block;
     });

@@ -5,17 +5,24 @@
 #include <cstdint>
 #include <map>
 
-// The scene programs of a mode's time blocks, one record per (group, block, sub-command), kept
-// in a section after the fixed layout of the mode's effect file. The section starts with a tag;
-// a file without it (older files, empty modes) has no programs.
+// The scene programs of a mode's time blocks, one record per (group, block, sub-command, and
+// for the manual record its step), kept in a section after the fixed layout of the mode's effect
+// file. The section starts with a tag; a file without it (older files, empty modes) has no
+// programs; a section of the first layout (no step) holds step 1 of each manual record.
 namespace roomsim::block_programs {
 
 struct Key {
     int group = 0;       // 1-30
     int block = 0;       // 1-20
     std::uint8_t sub = 0;
+    int step = 0;        // the manual record's step, 1-32; 0 for the other records
     auto operator<=>(const Key&) const = default;
 };
+
+inline constexpr std::uint8_t kManualSub = 0x0B;
+inline constexpr int kSteps = 32;
+// The step a manual record is kept under: byte 12 of its frame, 1 when it names none.
+int stepOf(std::uint8_t sub, int stepByte);
 
 struct Slot {
     int group = 0;

@@ -42,7 +42,9 @@ constexpr int kGroupByte = 8;
 constexpr int kBlockByte = 9;
 constexpr int kLibrarySlotByte = 10;
 constexpr int kFixtureCountByte = 11;
+constexpr int kManualStepByte = 12;
 constexpr int kManualChannelsByte = 14;
+constexpr int kManualStateByte = 15;
 constexpr int kMostManualChannels = 32;
 constexpr int kGroupsPerPacket = 10;
 constexpr int kEntriesPerPacket = 102;  // the last one ends at byte 523
@@ -274,7 +276,13 @@ bool writeBlockProgram(const QByteArray& in, QByteArray& program)
     if (!bp::isBlockAddress(group, block) || in.size() != bp::recordLength(sub))
         return false;
     bp::Programs programs = bp::programsOf(program);
-    programs[bp::Key{group, block, sub}] = in.mid(bp::kFirstField, bp::bodyLength(sub));
+    const int step = bp::stepOf(sub, at(in, kManualStepByte));
+    programs[bp::Key{group, block, sub, step}] = in.mid(bp::kFirstField, bp::bodyLength(sub));
+    // The manual/graphic state belongs to the block: every step's record carries it.
+    if (sub == kManualRecord)
+        for (auto& [key, body] : programs)
+            if (key.group == group && key.block == block && key.sub == sub)
+                body[kManualStateByte - bp::kFirstField] = char(at(in, kManualStateByte));
     program = bp::withPrograms(program, programs);
     return true;
 }
@@ -294,9 +302,18 @@ void answerBlockProgram(const QByteArray& in, const QByteArray& program, int mod
     wire::put(frame, kLibrarySlotByte, std::uint8_t(fixtures.librarySlot));
     wire::put(frame, kFixtureCountByte, std::uint8_t(fixtures.fixtureCount));
     const bp::Programs programs = bp::programsOf(program);
-    const auto found = programs.find(bp::Key{group, block, sub});
-    if (found != programs.end())
+    const int step = bp::stepOf(sub, at(in, kManualStepByte));
+    const auto found = programs.find(bp::Key{group, block, sub, step});
+    if (found != programs.end()) {
         frame.replace(bp::kFirstField, found->second.size(), found->second);
+    } else if (sub == kManualRecord) {
+        // A step not written yet: empty, but under the block's state and for the step asked.
+        for (const auto& [key, body] : programs)
+            if (key.group == group && key.block == block && key.sub == sub)
+                wire::put(frame, kManualStateByte, at(body, kManualStateByte - bp::kFirstField));
+    }
+    if (found == programs.end() && sub == kManualRecord && at(in, kManualStepByte) == step)
+        wire::put(frame, kManualStepByte, std::uint8_t(step));
     if (sub == kManualRecord)
         wire::put(frame, kManualChannelsByte, std::uint8_t(std::min(fixtures.channelCount, kMostManualChannels)));
     ctx.answerFrame(frame);

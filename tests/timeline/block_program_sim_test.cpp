@@ -70,6 +70,9 @@ QByteArray group(int number, int bitmap0)
 
 // The manual tab's record: 4 steps, current step 2, manual, 250 ms time difference, split 2,
 // 1000 ms per step, channels 1-3.
+// The step manualRecord writes.
+constexpr int kManualStep = 2;
+
 QByteArray manualRecord(Address a)
 {
     return program(0x0B, 64, 1, a,
@@ -92,9 +95,10 @@ protected:
         return controller.handle(roomsim::Unit{kind, bytes});
     }
 
-    QByteArray read(int sub, int length, Address a)
+    // `step`: for the manual record, the step asked for (byte 12).
+    QByteArray read(int sub, int length, Address a, int step = 0)
     {
-        const auto answers = send(program(sub, length, 0, a));
+        const auto answers = send(program(sub, length, 0, a, {{12, step}}));
         return answers.size() == 1 ? answers[0].bytes : QByteArray();
     }
 
@@ -157,7 +161,7 @@ TEST_F(BlockPrograms, EveryTabRecordIsKeptPerBlockAndAnsweredWithItsLength)
 TEST_F(BlockPrograms, AnUnwrittenBlockAnswersAnEmptyRecordUnderItsGroupsHead)
 {
     patchGroupTwo();
-    const QByteArray manual = read(0x0B, 64, {5, 2, 4});
+    const QByteArray manual = read(0x0B, 64, {5, 2, 4}, kManualStep);
     ASSERT_EQ(manual.size(), 64);
     // group, block, library slot, fixture count
     EXPECT_EQ(manual.mid(8, 4), QByteArray::fromHex("02 04 04 02"));
@@ -180,7 +184,7 @@ TEST_F(BlockPrograms, PasteCopiesEveryRecordOfTheBlockAndAnswersNothing)
 
     EXPECT_TRUE(send(paste({3, 1, 1}, {5, 2, 4})).empty());
 
-    const QByteArray pastedManual = read(0x0B, 64, {5, 2, 4});
+    const QByteArray pastedManual = read(0x0B, 64, {5, 2, 4}, kManualStep);
     EXPECT_EQ(pastedManual.mid(7, 5), QByteArray::fromHex("05 02 04 04 02"));
     EXPECT_EQ(quint8(pastedManual[15]), 1);  // manual
     EXPECT_EQ(pastedManual.mid(12, 2), manual.mid(12, 2));
@@ -248,7 +252,7 @@ TEST_F(BlockPrograms, AModeCopyCarriesItsPrograms)
     send(manual);
     send(program(0x0B, 64, 1, {5, 1, 1}, {{15, 0}, {13, 9}}));
     ASSERT_EQ(send(copyMode(3, 5)).size(), 1u);
-    EXPECT_EQ(read(0x0B, 64, {5, 1, 1}).mid(15, 48), manual.mid(15, 48));
+    EXPECT_EQ(read(0x0B, 64, {5, 1, 1}, kManualStep).mid(15, 48), manual.mid(15, 48));
 }
 
 TEST_F(BlockPrograms, AManualStepCopyIsNoModeCopy)
@@ -280,7 +284,7 @@ TEST_F(BlockPrograms, AModeFileWithoutProgramsOrWithACutTailStillAnswers)
         controller.state().files[{17, 4}] = full.left(size);
         const QByteArray rgb = read(0x31, 32, {4, 1, 1}).mid(12, 19);
         EXPECT_TRUE(rgb == rgbWritten.mid(12, 19) || rgb == QByteArray(19, '\0'));
-        const QByteArray manual = read(0x0B, 64, {4, 2, 3}).mid(15, 48);
+        const QByteArray manual = read(0x0B, 64, {4, 2, 3}, kManualStep).mid(15, 48);
         EXPECT_TRUE(manual == manualWritten.mid(15, 48) || manual == QByteArray(48, '\0'));
         if (size == full.size()) {
             EXPECT_EQ(rgb, rgbWritten.mid(12, 19));

@@ -159,3 +159,31 @@ TEST_F(EffectModule, SlotListsAreAnsweredByModeGroupBlockAndPlateAsWritten)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EffectModule, ManualRecordsAreKeptAndAnsweredByTheStepAskedUnderTheBlocksState)
+{
+    // Step 3 of (mode 2, group 4, block 1): 5 steps in all, channel 1 at 0x77.
+    send(sealed({0xFA, 64, 0x61, 0xB3, 0x0B, 1, 0, 2, 4, 1}, 64, {{12, 3}, {13, 5}, {22, 0x77}}));
+    // Step 1 written with the manual state.
+    send(sealed({0xFA, 64, 0x61, 0xB3, 0x0B, 1, 0, 2, 4, 1}, 64, {{12, 1}, {13, 5}, {15, 1}, {22, 0x11}}));
+    const auto read = [&](int step) {
+        const std::vector<roomsim::Answer> answers = send(sealed({0xFA, 64, 0x61, 0xB3, 0x0B, 0, 0, 2, 4, 1}, 64, {{12, step}}));
+        return answers.size() == 1 ? answers[0].bytes : QByteArray();
+    };
+    const QByteArray three = read(3);
+    ASSERT_EQ(three.size(), 64);
+    EXPECT_EQ(quint8(three[12]), 3);
+    EXPECT_EQ(quint8(three[15]), 1);  // the block's state, set with step 1
+    EXPECT_EQ(quint8(three[22]), 0x77);
+    const QByteArray one = read(1);
+    EXPECT_EQ(quint8(one[12]), 1);
+    EXPECT_EQ(quint8(one[22]), 0x11);
+    const QByteArray two = read(2);  // never written
+    EXPECT_EQ(quint8(two[12]), 2);
+    EXPECT_EQ(quint8(two[15]), 1);
+    EXPECT_EQ(quint8(two[22]), 0);
+}
+
+}  // namespace
