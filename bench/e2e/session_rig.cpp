@@ -175,7 +175,11 @@ int SessionRig::retries() const
         const QString& line = entry.second;
         if (!line.startsWith(QLatin1String("<- ")))
             continue;
-        count += line == previous ? 1 : 0;
+        // The rate switch ends one transfer and starts the next: the same request twice, no retry.
+        const QStringList bytes = line.section(QLatin1String(": "), 1).split(QLatin1Char(' '));
+        const bool rateSwitch = bytes.size() > 4 && bytes[0] == QLatin1String("FA") && bytes[2] == QLatin1String("64")
+                                && bytes[4] == QLatin1String("03");
+        count += line == previous && !rateSwitch ? 1 : 0;
         previous = line;
     }
     return count;

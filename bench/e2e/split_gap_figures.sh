@@ -18,6 +18,7 @@ for i in $(seq 0 $((runs - 1))); do
   out=$("$build/bench/e2e/e2e_transfer_rate" 1 --split-gap "$gap")
   echo "$out"
   retries+=("$(sed -n 's/.*with \([0-9]*\) retries.*/\1/p' <<<"$out")")
+  retries+=("$(sed -n 's/.*load \([0-9]*\) retries.*/\1/p' <<<"$out")")
 done
 printf 'largest connect-to-ready / floor: %s (goal <= 1.2)\n' "$(printf '%s\n' "${ratios[@]}" | sort -g | tail -n1)"
 printf 'retries over all runs: %s (goal 0)\n' "$(printf '%s\n' "${retries[@]}" | awk '{ s += $1 } END { print s + 0 }')"
