@@ -2,7 +2,7 @@
 // for a look by eye on a real X server (Xvfb):
 //   xvfb-run -s "-screen 0 1280x900x24" desktop_screenshots OUT_FOLDER NAME_PREFIX
 // writes OUT_FOLDER/NAME_PREFIX-startup.png and OUT_FOLDER/NAME_PREFIX-page-<command>.png.
-#include "vantor/app/chinese_translation.h"
+#include "controls/chinese_translation.h"
 #include "vantor/app/main_frame.h"
 #include "vantor/app/page_table.h"
 #include "vantor/app/vantor_app.h"

@@ -66,7 +66,7 @@ bool authorFixture(const QString& path)
     ui::addEntry(channels, prompts, {FunctionKind::Gobo, 1, QStringLiteral("Open"), 0, 127, 0});
 
     prompts.saveFiles = {path};
-    const bool saved = view.onFileSave();
+    const bool saved = view.onFileSaveAs();
     EXPECT_TRUE(prompts.told.isEmpty()) << prompts.told.join(QLatin1Char('\n')).toStdString();
     return saved;
 }
