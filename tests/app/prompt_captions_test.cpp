@@ -87,12 +87,14 @@ TEST(PromptCaptions, TheProgressDialogsQuestionAndResultReadAlike)
 {
     ProgressState state;
     CDlgProgress dialog(state);
-    QStringList yesNo{QStringLiteral("是"), QStringLiteral("否")};
-    yesNo.sort();
+    // The break-off question's buttons say what they do, and Enter keeps the transfer going.
+    QStringList breakOffOrGoOn{QStringLiteral("中断传输"), QStringLiteral("继续传输")};
+    breakOffOrGoOn.sort();
     SeenBox question;
     const bool cancel = enterOn([&] { return dialog.confirmCancel(); }, question);
-    EXPECT_EQ(question.buttons, yesNo);
-    EXPECT_TRUE(cancel);  // as before: the question starts on "是"
+    EXPECT_EQ(question.buttons, breakOffOrGoOn);
+    EXPECT_EQ(question.preselected, QStringLiteral("继续传输"));
+    EXPECT_FALSE(cancel);
     SeenBox result;
     enterOn([&] {
         dialog.showResult(QStringLiteral("加载完成"));

@@ -1,9 +1,12 @@
 // The host of the patch pages builds its children from a table: a new child page is one entry.
+#include "vantor/patch/dlg_lamp_group.h"
 #include "vantor/patch/dlg_light_library_setting.h"
 #include "vantor/patch/patch_texts.h"
 
 #include "controls/my_color_button.h"
 #include "fake_page_context.h"
+
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -80,6 +83,29 @@ TEST(PatchHost, AHostWithoutTheLampPageShowsItsFirstChild)
     EXPECT_EQ(host.shownChild(), PatchChild::LampGroups);
     EXPECT_EQ(host.lampConfiguration(), nullptr);
     EXPECT_NE(host.lampGroups(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LampGroupPage, AllButtonsKeepTheirChineseExplanationAcrossTheLink)
+{
+    FakePageContext fake;
+    CDlgLampGroup page(fake.context);
+    const std::pair<QPushButton*, QString> buttons[] = {
+        {page.removeAllButton(), QStringLiteral("把组内灯具全部移出本组")},
+        {page.addAllButton(), QStringLiteral("把所有灯具全部加入本组")},
+    };
+    for (const auto& [button, own] : buttons)
+        EXPECT_EQ(button->toolTip(), patch_texts::needsConnection()) << button->text().toStdString();
+    fake.status.connectAs(0xB3);
+    for (const auto& [button, own] : buttons)
+        EXPECT_EQ(button->toolTip(), own) << button->text().toStdString();
+    fake.status.setConnected(false);
+    fake.status.connectAs(0xB3);
+    for (const auto& [button, own] : buttons)
+        EXPECT_EQ(button->toolTip(), own) << button->text().toStdString();
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ TEST(BackupRestorePage, ConfigurationBackupThenLoadAgainstTheController)
     rig.sentToController.clear();
     rig.click(P::IdConfigLoad);
     EXPECT_EQ(rig.dialogs->questions.back(), QStringLiteral("下载配置将覆盖原有配置，是否确定下载？"));
-    EXPECT_EQ(rig.dialogs->filters, QStringList{QStringLiteral("KVO File(*.kvo)|*.kvo")});
+    EXPECT_EQ(rig.dialogs->filters, QStringList{QStringLiteral("系统配置文件 KVO File(*.kvo)|*.kvo")});
     EXPECT_EQ(rig.dialogs->results.back(), QStringLiteral("加载完成"));
     // "全部" sends part 5 too: stored packets of part 1 relabelled.
     const bool sentPart5 = std::any_of(rig.sentToController.begin(), rig.sentToController.end(),

@@ -46,9 +46,9 @@ EffectBlockEditor::~EffectBlockEditor()
 
 void EffectBlockEditor::attach(ReceiveDispatcher& dispatcher)
 {
-    for (ReceiveRoute route : {ReceiveRoute::EffectProgram32, ReceiveRoute::EffectProgram64, ReceiveRoute::EffectProgram20})
+    for (ReceiveRoute route : {ReceiveRoute::EffectTabRecord, ReceiveRoute::EffectWideTabRecord, ReceiveRoute::EffectTabList})
         dispatcher.addHandler(route, this, [this](const QByteArray& answer) { receive(answer); });
-    dispatcher.addDamagedHandler(ReceiveRoute::EffectProgram64, this, [this](const QByteArray&) { answerDamaged(); });
+    dispatcher.addDamagedHandler(ReceiveRoute::EffectWideTabRecord, this, [this](const QByteArray&) { answerDamaged(); });
 }
 
 void EffectBlockEditor::open(const TimeLineSelection& selection)

@@ -98,9 +98,9 @@ std::optional<Destination> routeSound(const BurstBytes& f)
     const bool readOrWrite = f.at(5) == 0 || f.at(5) == 1;
     switch (f.at(4)) {
     case 0x0B: return to(ReceiveRoute::SoundSceneProgram, 70);
-    case 0x0D: return readOrWrite ? std::optional(to(ReceiveRoute::SoundTimeLine64, 64)) : std::nullopt;
+    case 0x0D: return readOrWrite ? std::optional(to(ReceiveRoute::SoundSliceList, 64)) : std::nullopt;
     case 0x0C: return readOrWrite ? std::optional(to(ReceiveRoute::SoundOrder, 64)) : std::nullopt;
-    case 0x0E: return readOrWrite ? std::optional(to(ReceiveRoute::SoundTimeLine95, 95)) : std::nullopt;
+    case 0x0E: return readOrWrite ? std::optional(to(ReceiveRoute::SoundSliceFlags, 95)) : std::nullopt;
     case 0x10: return to(ReceiveRoute::SoundControlSettings, 32);
     default: return std::nullopt;
     }
@@ -112,19 +112,19 @@ std::optional<Destination> routeEffect(const BurstBytes& f)
     if (sub == 0x00)
         return f.at(5) == 0x9D ? std::optional(to(ReceiveRoute::DmxRecording, 20)) : std::nullopt;
     if (oneOf(sub, {0x01, 0x03, 0x21, 0x22, 0x31, 0x32, 0x33, 0x41, 0x42, 0x51, 0x52}))
-        return to(ReceiveRoute::EffectProgram32, 32);
+        return to(ReceiveRoute::EffectTabRecord, 32);
     if (oneOf(sub, {0x0A, 0x0B, 0x80, 0x81}))
-        return to(ReceiveRoute::EffectProgram64, 64);
+        return to(ReceiveRoute::EffectWideTabRecord, 64);
     switch (sub) {
-    case 0x0D: return to(ReceiveRoute::EffectTimeLine112, 112);
-    case 0x11: return to(ReceiveRoute::EffectTimeLine95, 95);
-    case 0x91: return to(ReceiveRoute::EffectTimeLine80, 80);
-    case 0xA6: return to(ReceiveRoute::EffectTimeLine20, 20);
+    case 0x0D: return to(ReceiveRoute::EffectGroupBlocks, 112);
+    case 0x11: return to(ReceiveRoute::EffectBlockEnableBitmaps, 95);
+    case 0x91: return to(ReceiveRoute::DmxRecordingSegments, 80);
+    case 0xA6: return to(ReceiveRoute::DmxSegmentEnableMask, 20);
     case 0xA1: return to(ReceiveRoute::EffectDataReply, 20);
     case 0xA4:
     case 0xA5: return to(ReceiveRoute::DmxRecordingDialog, 20);
     case 0xA7:
-    case 0xA8: return to(ReceiveRoute::EffectProgram20, 20);
+    case 0xA8: return to(ReceiveRoute::EffectTabList, 20);
     case 0xA9: return to(ReceiveRoute::CustomPoints, 30);
     default: return std::nullopt;
     }
@@ -143,11 +143,11 @@ std::optional<Destination> routeReply(const BurstBytes& f)
     case 0x62: return routeSound(f);
     case 0x35:
     case 0x36: return to(ReceiveRoute::AmbientLightStep, 95);
-    case 0xD3: return to(ReceiveRoute::CentralControlCodes64, 64);
-    case 0xD4: return to(ReceiveRoute::CentralControlCodes20, 20);
+    case 0xD3: return to(ReceiveRoute::CentralControlCodeItem, 64);
+    case 0xD4: return to(ReceiveRoute::CentralControlLearnedCode, 20);
     case 0x63: return f.at(4) == 0x02 ? std::optional(to(ReceiveRoute::AirConditionerSettings, 20)) : std::nullopt;
-    case 0x80: return to(ReceiveRoute::FileTransferControl80, 10);
-    case 0x82: return to(ReceiveRoute::FileTransferControl82, 10);
+    case 0x80: return to(ReceiveRoute::ConfigPacketAcknowledged, 10);
+    case 0x82: return to(ReceiveRoute::ConfigPartHeader, 10);
     case 0x6F:
         return oneOf(f.at(4), {0x02, 0x03, 0x04}) ? std::optional(to(ReceiveRoute::FileTransferReply, 12))
                                                  : std::nullopt;

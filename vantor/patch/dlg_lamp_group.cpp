@@ -62,6 +62,8 @@ CDlgLampGroup::CDlgLampGroup(PageContext& context, QWidget* parent)
     add_ = new QPushButton(QStringLiteral("<<"), this);
     removeAll_ = new QPushButton(QStringLiteral("All>>"), this);
     addAll_ = new QPushButton(QStringLiteral("<<All"), this);
+    removeAll_->setToolTip(QStringLiteral("把组内灯具全部移出本组"));
+    addAll_->setToolTip(QStringLiteral("把所有灯具全部加入本组"));
 
     auto* tableHead = new QHBoxLayout;
     tableHead->addWidget(new QLabel(QStringLiteral("灯具分组"), this));

@@ -37,7 +37,7 @@ const QString kFolderNotCreated = QStringLiteral("创建文件夹%1失败。");
 const QString kFolderNotFound = QStringLiteral("没有找到文件所在文件夹。");
 const QString kImageFilter = QStringLiteral("文件 (*.bin)|*.bin");
 const QString kConfigSaveFilter = QStringLiteral("文件 (*.kvo)|*.kvo");
-const QString kConfigOpenFilter = QStringLiteral("KVO File(*.kvo)|*.kvo");
+const QString kConfigOpenFilter = QStringLiteral("系统配置文件 KVO File(*.kvo)|*.kvo");
 
 QString groupFilter(transfer_paths::PackageGroup group)
 {

@@ -64,19 +64,19 @@ void EffectTimeLine::attach(ReceiveDispatcher& dispatcher)
 {
     dispatcher.addHandler(ReceiveRoute::EffectTimeLinePacket, this,
                           [this](const QByteArray& packet) { receiveGroupBlocksPacket(packet); });
-    dispatcher.addHandler(ReceiveRoute::EffectTimeLine112, this,
+    dispatcher.addHandler(ReceiveRoute::EffectGroupBlocks, this,
                           [this](const QByteArray& frame) { receiveGroupBlocks(frame); });
-    dispatcher.addHandler(ReceiveRoute::EffectTimeLine95, this,
+    dispatcher.addHandler(ReceiveRoute::EffectBlockEnableBitmaps, this,
                           [this](const QByteArray& frame) { receiveEnableBitmaps(frame); });
-    dispatcher.addHandler(ReceiveRoute::EffectTimeLine80, this,
+    dispatcher.addHandler(ReceiveRoute::DmxRecordingSegments, this,
                           [this](const QByteArray& frame) { receiveSegments(frame); });
-    dispatcher.addHandler(ReceiveRoute::EffectTimeLine20, this,
+    dispatcher.addHandler(ReceiveRoute::DmxSegmentEnableMask, this,
                           [this](const QByteArray& frame) { receiveSegmentMask(frame); });
     // A damaged answer: what is still awaited of that record is asked again.
-    for (ReceiveRoute route : {ReceiveRoute::EffectTimeLinePacket, ReceiveRoute::EffectTimeLine112})
+    for (ReceiveRoute route : {ReceiveRoute::EffectTimeLinePacket, ReceiveRoute::EffectGroupBlocks})
         dispatcher.addDamagedHandler(route, this, [this](const QByteArray&) { rows_.damaged(); });
-    dispatcher.addDamagedHandler(ReceiveRoute::EffectTimeLine95, this, [this](const QByteArray&) { bitmaps_.damaged(); });
-    dispatcher.addDamagedHandler(ReceiveRoute::EffectTimeLine80, this, [this](const QByteArray&) { segments_.damaged(); });
+    dispatcher.addDamagedHandler(ReceiveRoute::EffectBlockEnableBitmaps, this, [this](const QByteArray&) { bitmaps_.damaged(); });
+    dispatcher.addDamagedHandler(ReceiveRoute::DmxRecordingSegments, this, [this](const QByteArray&) { segments_.damaged(); });
 }
 
 void EffectTimeLine::setMode(int mode)

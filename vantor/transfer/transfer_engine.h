@@ -61,7 +61,7 @@ public:
     StartOutcome StartLibrarySlotLoad(int slot, const QString& libraryName);
 
     // Answers from the controller (routes FileTransferReply, FileDataPacket,
-    // FileTransferControl82, ConfigurationPacket, FileTransferControl80) and the link's
+    // ConfigPartHeader, ConfigurationPacket, ConfigPacketAcknowledged) and the link's
     // "rate agreed, the waiting transfer may start".
     void rateAcknowledged();
     void fileTransferReply(const QByteArray& frame);

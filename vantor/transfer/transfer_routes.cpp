@@ -10,8 +10,8 @@ void connectTransferRoutes(ReceiveDispatcher& dispatcher, QObject* context, Tran
     TransferEngine* e = &engine;
     dispatcher.addHandler(R::FileTransferReply, context, [e](const QByteArray& f) { e->fileTransferReply(f); });
     dispatcher.addHandler(R::FileDataPacket, context, [e](const QByteArray& p) { e->fileDataPacket(p); });
-    dispatcher.addHandler(R::FileTransferControl82, context, [e](const QByteArray& f) { e->configPartHeaderReply(f); });
+    dispatcher.addHandler(R::ConfigPartHeader, context, [e](const QByteArray& f) { e->configPartHeaderReply(f); });
     dispatcher.addHandler(R::ConfigurationPacket, context, [e](const QByteArray& p) { e->configPacket(p); });
-    dispatcher.addHandler(R::FileTransferControl80, context,
+    dispatcher.addHandler(R::ConfigPacketAcknowledged, context,
                           [e](const QByteArray& f) { e->configPacketAcknowledged(f); });
 }
