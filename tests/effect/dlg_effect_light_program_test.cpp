@@ -102,6 +102,23 @@ TEST_F(EffectPageTest, WithoutGroupsInUseThePageSaysWhereToEnableThem)
     EXPECT_FALSE(hint->isVisible());
 }
 
+TEST_F(EffectPageTest, GroupsReadWhileThePageIsOnShowAppearWithoutChoosingAMode)
+{
+    page->show();
+    page->onShownByRibbon();
+    QLabel* hint = page->timeLineView()->scrolling()->noGroupsHint();
+    fake.reportGroup(7, true, QStringLiteral("吧台"));
+    EXPECT_EQ(page->timeLineModel().visibleGroups(), (std::vector<int>{1, 2, 5, 7}));
+    EXPECT_EQ(page->timeLineModel().label(7), QStringLiteral("吧台"));
+    for (int g : {1, 2, 5, 7})
+        fake.reportGroup(g, false);
+    EXPECT_TRUE(page->timeLineModel().visibleGroups().empty());
+    EXPECT_TRUE(hint->isVisible());
+    fake.reportGroup(3, true);
+    EXPECT_EQ(page->timeLineModel().visibleGroups(), (std::vector<int>{3}));
+    EXPECT_FALSE(hint->isVisible()) << "the hint must follow the groups, not wait for a mode click";
+}
+
 TEST_F(EffectPageTest, ThirteenGroupsGiveAVerticalRangeOfThree)
 {
     for (int g = 1; g <= 13; ++g)

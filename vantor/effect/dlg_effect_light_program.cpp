@@ -136,6 +136,9 @@ CDlgEffectLightProgram::CDlgEffectLightProgram(PageContext& context, QWidget* pa
 
     rebuildSourceList();
     refreshGroups();
+    // Groups read while the page is on show (connecting with the page open) show at once.
+    connect(&context.model, &CDataModel::groupChanged, this, &CDlgEffectLightProgram::refreshGroups);
+    connect(&context.model, &CDataModel::groupsCleared, this, &CDlgEffectLightProgram::refreshGroups);
     wheel_policy::applyTo(this);
     connect(&context.link, &LinkStatus::connectedChanged, this, &CDlgEffectLightProgram::setConnected);
     setConnected(context.link.isConnected());
