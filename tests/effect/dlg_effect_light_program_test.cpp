@@ -119,6 +119,26 @@ TEST_F(EffectPageTest, GroupsReadWhileThePageIsOnShowAppearWithoutChoosingAMode)
     EXPECT_FALSE(hint->isVisible()) << "the hint must follow the groups, not wait for a mode click";
 }
 
+TEST_F(EffectPageTest, CopyToCurrentNamesWhatItOverwritesAndNoSendsNothing)
+{
+    page->chooseMode(5);
+    page->sourceCombo()->setCurrentIndex(page->sourceCombo()->findData(9));
+    fake.sender.sent.clear();
+    fake.prompts.answers = {false};
+    page->copyButton()->click();
+    ASSERT_EQ(fake.prompts.questions.size(), 1);
+    EXPECT_EQ(fake.prompts.questions.back(),
+              QStringLiteral("将用场景9的效果灯程序覆盖当前场景5的全部效果灯程序，覆盖后不能恢复。是否继续？"));
+    EXPECT_EQ(fake.prompts.preselections.back(), UserPrompts::Preselected::No);
+    EXPECT_TRUE(fake.sender.sent.empty());
+    EXPECT_TRUE(fake.prompts.waits.isEmpty());
+
+    fake.prompts.answers = {true};
+    page->copyButton()->click();
+    ASSERT_FALSE(fake.sender.sent.empty());
+    EXPECT_EQ(fake.sender.sent.front().frame, copyModeFrame(kModel, 9, 5));
+}
+
 TEST_F(EffectPageTest, ThirteenGroupsGiveAVerticalRangeOfThree)
 {
     for (int g = 1; g <= 13; ++g)

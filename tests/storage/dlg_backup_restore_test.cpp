@@ -202,6 +202,8 @@ TEST(BackupRestorePage, FormatAnsweredNoSendsNothing)
     rig.dialogs->answerYes = false;
     rig.click(P::IdFormat);
     EXPECT_EQ(rig.dialogs->questions, QStringList{QStringLiteral("将要格式化控制器所有数据，是否继续?")});
+    ASSERT_EQ(rig.dialogs->preselections.size(), 1u);
+    EXPECT_EQ(rig.dialogs->preselections.back(), UserPrompts::Preselected::No) << "Enter must not format";
     EXPECT_TRUE(rig.sentToController.empty());
     EXPECT_TRUE(rig.dialogs->waits.isEmpty());
 }

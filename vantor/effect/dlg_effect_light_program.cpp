@@ -296,6 +296,11 @@ void CDlgEffectLightProgram::onCopy()
     if (!effect_modes::isMode(target) || source_->currentIndex() < 0)
         return;
     const int source = source_->currentData().toInt();
+    if (!context_.prompts.ask(QStringLiteral("将用场景%1的效果灯程序覆盖当前场景%2的全部效果灯程序，覆盖后不能恢复。是否继续？")
+                                  .arg(source)
+                                  .arg(target),
+                              {}, UserPrompts::Preselected::No))
+        return;
     copying_ = true;
     copyTarget_ = target;
     context_.prompts.runWait(kCopyCaption, QStringLiteral("正在从源场景%1复制到场景%2，请稍后...").arg(source).arg(target),
@@ -331,7 +336,7 @@ void CDlgEffectLightProgram::runMenuCommand(EffectMenuCommand command, int row, 
     switch (command) {
     case C::New: tellRefusal(int(t.addBlock(row))); break;
     case C::DeleteAll:
-        if (context_.prompts.ask(kDeleteAllQuestion))
+        if (context_.prompts.ask(kDeleteAllQuestion, {}, UserPrompts::Preselected::No))
             tellRefusal(int(t.deleteAllBlocks(row)));
         break;
     case C::Delete: tellRefusal(int(t.deleteBlock(row, block))); break;

@@ -66,6 +66,8 @@ CDlgLampConfiguration::CDlgLampConfiguration(PageContext& context, QWidget* pare
     connect(refresh_, &QPushButton::clicked, this, &CDlgLampConfiguration::refresh);
     connect(deleteOne_, &QPushButton::clicked, this, &CDlgLampConfiguration::deleteSelected);
     connect(deleteAll_, &QPushButton::clicked, this, [this] {
+        if (!context_.prompts.ask(patch_texts::deleteAllLampsQuestion(), {}, UserPrompts::Preselected::No))
+            return;
         context_.sender.send(lampDeleteAll(context_.link.modelCode()), kWriteDelayMs);
     });
     connect(addRdm_, &QPushButton::clicked, this, &CDlgLampConfiguration::addRdmLamps);

@@ -110,6 +110,8 @@ CDlgLampGroup::CDlgLampGroup(PageContext& context, QWidget* parent)
     connect(refresh_, &QPushButton::clicked, this, &CDlgLampGroup::refresh);
     connect(deleteOne_, &QPushButton::clicked, this, &CDlgLampGroup::deleteSelected);
     connect(deleteAll_, &QPushButton::clicked, this, [this] {
+        if (!context_.prompts.ask(patch_texts::deleteAllGroupsQuestion(), {}, UserPrompts::Preselected::No))
+            return;
         context_.sender.send(groupDeleteAll(context_.link.modelCode()), kWriteDelayMs);
     });
     connect(add_, &QPushButton::clicked, this, [this] { addLamps(false); });

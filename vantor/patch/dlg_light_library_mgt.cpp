@@ -87,6 +87,8 @@ CDlgLightLibraryMgt::CDlgLightLibraryMgt(PageContext& context, QWidget* parent)
         context_.sender.send(libraryTableReadRequest(context_.link.modelCode()), kReadDelayMs);
     });
     connect(deleteAll_, &QPushButton::clicked, this, [this] {
+        if (!context_.prompts.ask(patch_texts::deleteAllLibrariesQuestion(), {}, UserPrompts::Preselected::No))
+            return;
         context_.sender.send(patch_frames::libraryDeleteAll(context_.link.modelCode()), kCommandDelayMs);
     });
     connect(save_, &QPushButton::clicked, this, [this] {

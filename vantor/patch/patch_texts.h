@@ -27,6 +27,10 @@ inline QString libraryNameTooLong() { return QStringLiteral("灯库文件名 <%1
 inline QString libraryNameNotAFileName() { return QStringLiteral("灯库文件名 <%1> 不能用作文件名，请将文件改名后再加载。"); }
 inline QString libraryNameNotGbk() { return QStringLiteral("灯库文件名 <%1> 含有无法保存到控制器的字符，请将文件改名后再加载。"); }
 inline QString prompt() { return QStringLiteral("提示"); }
+// Destructive questions: what goes, that it cannot be undone; "否" is the default.
+inline QString deleteAllLampsQuestion() { return QStringLiteral("将删除控制器中全部灯具的配置，删除后不能恢复。是否继续？"); }
+inline QString deleteAllGroupsQuestion() { return QStringLiteral("将删除控制器中全部灯具分组，删除后不能恢复。是否继续？"); }
+inline QString deleteAllLibrariesQuestion() { return QStringLiteral("将删除控制器中全部灯库，删除后不能恢复。是否继续？"); }
 inline QString needsConnection() { return page_texts::needsConnection(); }
 inline QString rdmModeOn() { return QStringLiteral("控制器处于RDM模式，退出RDM管理后可用。"); }
 inline QString rdmNotYet() { return QStringLiteral("RDM管理尚未提供。"); }

@@ -465,7 +465,7 @@ void CDlgBackupRestore::onBackupImage()
 
 void CDlgBackupRestore::onFormat()
 {
-    if (!dialogs_.ask(kFormatQuestion))
+    if (!dialogs_.ask(kFormatQuestion, {}, UserPrompts::Preselected::No))
         return;
     // Armed before the command leaves, so a quick answer still closes the dialog.
     dialogs_.runWait(kFormatCaption, kFormatMessage, [this] { format_->start(modelCode()); });
