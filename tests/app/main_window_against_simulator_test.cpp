@@ -68,6 +68,15 @@ protected:
 
     CVantorView& view() { return *app->mainFrame()->view(); }
 
+    bool farewellReceived() const
+    {
+        for (const auto& unit : sim->received()) {
+            if (unit.bytes.size() >= 20 && quint8(unit.bytes[2]) == 0x64 && quint8(unit.bytes[4]) == 0x0C)
+                return true;
+        }
+        return false;
+    }
+
     QTemporaryDir folder;
     QtScheduler scheduler;
     std::unique_ptr<roomsim::Simulator> sim;
@@ -94,13 +103,7 @@ TEST_F(MainWindowAgainstSimulator, ConnectShowsTheModelAndReadsTheTablesThenDisc
     view().handleCommand(command_id::kDisconnect);
     EXPECT_FALSE(view().isConnected());
     EXPECT_TRUE(view().modelName().isEmpty());
-    EXPECT_TRUE(QTest::qWaitFor([&] {
-        for (const auto& unit : sim->received()) {
-            if (unit.bytes.size() >= 20 && quint8(unit.bytes[2]) == 0x64 && quint8(unit.bytes[4]) == 0x0C)
-                return true;
-        }
-        return false;
-    }, kWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return farewellReceived(); }, kWaitMs));
 }
 
 // Closing the window with the controller connected: the farewell reaches it, so it is back at
@@ -112,13 +115,7 @@ TEST_F(MainWindowAgainstSimulator, ClosingTheWindowSaysFarewell)
     ASSERT_EQ(sim->currentBaud(), 57600);
     sim->clearReceived();
     app->mainFrame()->close();
-    EXPECT_TRUE(QTest::qWaitFor([&] {
-        for (const auto& unit : sim->received()) {
-            if (unit.bytes.size() >= 20 && quint8(unit.bytes[2]) == 0x64 && quint8(unit.bytes[4]) == 0x0C)
-                return true;
-        }
-        return false;
-    }, kWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return farewellReceived(); }, kWaitMs));
     EXPECT_TRUE(QTest::qWaitFor([&] { return sim->currentBaud() == 9600; }, kWaitMs));
 }
 

@@ -14,41 +14,18 @@
 
 #include <gtest/gtest.h>
 
+#include "message_box_probe.h"
+
 #include <functional>
 
 namespace {
 
-struct SeenBox {
-    QStringList buttons;  // sorted
-    QString preselected;
-};
-
-QMessageBox* shownBox()
-{
-    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
-        return box;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible())
-            return box;
-    }
-    return nullptr;
-}
-
-// Runs `ask`; once its box is up, notes its buttons and presses Enter. The answer Enter gave.
+// Runs `ask`; once its box is up, notes what it shows and presses Enter. The answer Enter gave.
 bool enterOn(const std::function<bool()>& ask, SeenBox& seen)
 {
-    QTimer::singleShot(0, [&seen] {
-        QMessageBox* box = shownBox();
-        if (!box)
-            return;
-        for (QAbstractButton* button : box->buttons())
-            seen.buttons << button->text();
-        seen.buttons.sort();
-        if (box->defaultButton())
-            seen.preselected = box->defaultButton()->text();
-        QTest::keyClick(box, Qt::Key_Return);
-    });
-    return ask();
+    bool answer = false;
+    seen = pressEnterOn([&] { answer = ask(); });
+    return answer;
 }
 
 struct Asker {

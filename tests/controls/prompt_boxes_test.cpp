@@ -12,46 +12,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include "message_box_probe.h"
+
 #include <functional>
 
 namespace {
-
-struct SeenBox {
-    QString caption;
-    QStringList buttons;  // sorted
-    QString preselected;
-};
-
-QMessageBox* shownBox()
-{
-    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
-        return box;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible())
-            return box;
-    }
-    return nullptr;
-}
-
-// Runs `show` and, once its box is up, notes what it shows and presses Enter on it.
-SeenBox pressEnterOn(const std::function<void()>& show)
-{
-    SeenBox seen;
-    QTimer::singleShot(0, [&seen] {
-        QMessageBox* box = shownBox();
-        if (!box)
-            return;
-        seen.caption = box->windowTitle();
-        for (QAbstractButton* button : box->buttons())
-            seen.buttons << button->text();
-        seen.buttons.sort();
-        if (box->defaultButton())
-            seen.preselected = box->defaultButton()->text();
-        QTest::keyClick(box, Qt::Key_Return);
-    });
-    show();
-    return seen;
-}
 
 QStringList sorted(QStringList texts)
 {
