@@ -119,6 +119,28 @@ TEST_F(MainWindowAgainstSimulator, ClosingTheWindowSaysFarewell)
     EXPECT_TRUE(QTest::qWaitFor([&] { return sim->currentBaud() == 9600; }, kWaitMs));
 }
 
+TEST_F(MainWindowAgainstSimulator, ThePageOnShowReadsAgainOnReconnect)
+{
+    // The scene page is on show from the start: its scene is read again after a reconnect.
+    const auto sceneReads = [this] {
+        int reads = 0;
+        for (const auto& unit : sim->received())
+            reads += unit.bytes.size() >= 5 && quint8(unit.bytes[0]) == 0xFA && quint8(unit.bytes[2]) == 0x31;
+        return reads;
+    };
+    view().handleCommand(command_id::kConnect);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !results.isEmpty(); }, kWaitMs));
+    view().handleCommand(command_id::kDisconnect);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return farewellReceived(); }, kWaitMs));
+    sim->clearReceived();
+    results.clear();
+
+    view().handleCommand(command_id::kConnect);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !results.isEmpty(); }, kWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sceneReads() >= 1; }, kWaitMs))
+        << "the scene on show was not read again after reconnecting";
+}
+
 TEST_F(MainWindowAgainstSimulator, RestartNoticeDisconnectsAndTellsTheInstaller)
 {
     view().handleCommand(command_id::kConnect);

@@ -170,6 +170,11 @@ void CVantorView::setConnected(bool connected)
         return;
     connected_ = connected;
     emit stateChanged();
+    // A page left on show across a reconnect would keep what the last controller said.
+    if (connected) {
+        if (const PageEntry* entry = pageForCommand(visiblePageCommand_))
+            page(entry->id)->onShownByRibbon();
+    }
 }
 
 void CVantorView::setBusy(bool busy)
