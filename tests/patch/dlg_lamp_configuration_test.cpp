@@ -165,12 +165,17 @@ TEST_F(LampPage, DeletesAndTheirAnswers)
     EXPECT_EQ(fake.model.lamp(3)->librarySlot, -1);
 }
 
-TEST_F(LampPage, RefreshNeedsTheLinkAndSaysSo)
+TEST_F(LampPage, ButtonsThatWriteOrReadNeedTheLinkAndSaySo)
 {
-    EXPECT_TRUE(page->refreshButton()->isEnabled());
+    const QList<QPushButton*> buttons{page->refreshButton(), page->addRdmButton(), page->deleteOneButton(),
+                                      page->deleteAllButton()};
+    for (QPushButton* button : buttons)
+        EXPECT_TRUE(button->isEnabled()) << button->text().toStdString();
     fake.status.setConnected(false);
-    EXPECT_FALSE(page->refreshButton()->isEnabled());
-    EXPECT_EQ(page->refreshButton()->toolTip(), patch_texts::needsConnection());
+    for (QPushButton* button : buttons) {
+        EXPECT_FALSE(button->isEnabled()) << button->text().toStdString();
+        EXPECT_EQ(button->toolTip(), patch_texts::needsConnection()) << button->text().toStdString();
+    }
 }
 
 TEST_F(LampPage, RdmDevicesWithoutAddressOrFootprintAreNotPatched)

@@ -174,7 +174,7 @@ TEST_F(LibraryManager, SaveArmsTheWaitBeforeSendingAndTheAnswerClosesIt)
 TEST_F(LibraryManager, ButtonsThatNeedTheLinkSaySo)
 {
     fake.status.setConnected(false);
-    for (QPushButton* button : {page->loadButton(), page->readSlotsButton(), page->deleteAllButton()}) {
+    for (QPushButton* button : {page->loadButton(), page->readSlotsButton(), page->deleteAllButton(), page->saveButton()}) {
         EXPECT_FALSE(button->isEnabled());
         EXPECT_EQ(button->toolTip(), patch_texts::needsConnection());
     }

@@ -109,3 +109,20 @@ TEST(LampGroupPage, AllButtonsKeepTheirChineseExplanationAcrossTheLink)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LampGroupPage, DeleteButtonsNeedTheLinkAndSaySo)
+{
+    FakePageContext fake;
+    CDlgLampGroup page(fake.context);
+    for (QPushButton* button : {page.deleteOneButton(), page.deleteAllButton()}) {
+        EXPECT_FALSE(button->isEnabled()) << button->text().toStdString();
+        EXPECT_EQ(button->toolTip(), patch_texts::needsConnection()) << button->text().toStdString();
+    }
+    fake.status.connectAs(0xB3);
+    for (QPushButton* button : {page.deleteOneButton(), page.deleteAllButton()})
+        EXPECT_TRUE(button->isEnabled()) << button->text().toStdString();
+}
+
+}  // namespace

@@ -130,7 +130,8 @@ CDlgLampGroup::CDlgLampGroup(PageContext& context, QWidget* parent)
 
 void CDlgLampGroup::updateEnabling()
 {
-    connection_controls::enableWhenConnected({remove_, add_, removeAll_, addAll_, refresh_}, context_.link.isConnected());
+    connection_controls::enableWhenConnected({remove_, add_, removeAll_, addAll_, refresh_, deleteOne_, deleteAll_},
+                                             context_.link.isConnected());
 }
 
 void CDlgLampGroup::groupChanged(int groupNo)

@@ -112,7 +112,7 @@ QString CDlgLightLibraryMgt::libraryFolder() const
 void CDlgLightLibraryMgt::updateEnabling()
 {
     const bool connected = context_.link.isConnected();
-    connection_controls::enableWhenConnected({load_, readSlots_, deleteAll_}, connected);
+    connection_controls::enableWhenConnected({load_, readSlots_, deleteAll_, save_}, connected);
 }
 
 void CDlgLightLibraryMgt::showSlotTable()
