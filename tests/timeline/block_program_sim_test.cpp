@@ -3,6 +3,8 @@
 #include "sim/core/room_controller.h"
 #include "tests/sim/pc_line.h"
 
+#include "answer_frames.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -16,13 +18,7 @@ constexpr int kModel = 0xB3;
 // A frame of `length` bytes: the given head, the given (offset, value) bytes, zeros, checksum.
 QByteArray command(std::initializer_list<int> head, int length, std::initializer_list<std::pair<int, int>> at = {})
 {
-    QByteArray bytes(length - 1, '\0');
-    int i = 0;
-    for (int b : head)
-        bytes[i++] = char(b);
-    for (const auto& [offset, value] : at)
-        bytes[offset] = char(value);
-    return pc::withChecksum(bytes);
+    return answer_frames::sealed(head, length, at);
 }
 
 struct Address {

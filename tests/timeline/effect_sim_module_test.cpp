@@ -1,26 +1,15 @@
 // The simulated controller's effect modes, byte by byte and independent of vantor's codecs.
 #include "sim/core/room_controller.h"
 
+#include "answer_frames.h"
+
 #include <gtest/gtest.h>
 
 #include <initializer_list>
 
 namespace {
 
-QByteArray sealed(std::initializer_list<int> head, int length, std::initializer_list<std::pair<int, int>> at = {})
-{
-    QByteArray frame(length, '\0');
-    int i = 0;
-    for (int b : head)
-        frame[i++] = char(b);
-    for (const auto& [offset, value] : at)
-        frame[offset] = char(value);
-    quint8 sum = 0;
-    for (int j = 0; j < length - 1; ++j)
-        sum = quint8(sum + quint8(frame[j]));
-    frame[length - 1] = char(sum);
-    return frame;
-}
+using answer_frames::sealed;
 
 // Write of one group's blocks: (start, end) pairs in seconds.
 QByteArray writeBlocks(int mode, int group, std::vector<std::pair<int, int>> blocks)
