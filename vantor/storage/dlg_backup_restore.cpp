@@ -277,7 +277,7 @@ void CDlgBackupRestore::connectServices()
     connect(usb, &UsbStorageService::messageChanged, progress, &ProgressState::setMessage);
     connect(usb, &UsbStorageService::rangeChanged, progress, &ProgressState::setRange);
     connect(usb, &UsbStorageService::positionChanged, progress, &ProgressState::setPosition);
-    connect(usb, &UsbStorageService::finished, progress, [progress](bool success) { progress->reportResult(success); });
+    connect(usb, &UsbStorageService::finished, progress, &ProgressState::reportResult);
     connect(progress, &ProgressState::cancelled, usb, &UsbStorageService::cancel);
 }
 
