@@ -15,6 +15,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QFile>
+#include <QLabel>
 #include <QTest>
 #include <QTimer>
 
@@ -139,6 +140,40 @@ TEST_F(MainWindowAgainstSimulator, ThePageOnShowReadsAgainOnReconnect)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !results.isEmpty(); }, kWaitMs));
     EXPECT_TRUE(QTest::qWaitFor([&] { return sceneReads() >= 1; }, kWaitMs))
         << "the scene on show was not read again after reconnecting";
+}
+
+// Without a controller, a page that shows controller data says so; pages that work offline or
+// are not built yet do not.
+TEST_F(MainWindowAgainstSimulator, PagesOfControllerDataSayWhenNoControllerIsConnected)
+{
+    const struct {
+        int command;
+        bool bannerOffline;
+    } pages[] = {
+        {command_id::kLightScene, true},
+        {command_id::kEffectLightProgram, true},
+        {command_id::kLightLibrarySetting, true},
+        {command_id::kBackupRestore, false},
+        {command_id::kSoundControl, false},
+    };
+    QLabel* banner = view().offlineBanner();
+    ASSERT_NE(banner, nullptr);
+    EXPECT_TRUE(banner->text().startsWith(QString::fromUtf8("未连接控制器")));
+    for (const auto& page : pages) {
+        view().showPage(page.command);
+        EXPECT_EQ(!banner->isHidden(), page.bannerOffline) << page.command;
+    }
+
+    view().showPage(command_id::kLightScene);
+    view().handleCommand(command_id::kConnect);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !results.isEmpty(); }, kWaitMs));
+    for (const auto& page : pages) {
+        view().showPage(page.command);
+        EXPECT_TRUE(banner->isHidden()) << page.command;
+    }
+    view().showPage(command_id::kLightScene);
+    view().handleCommand(command_id::kDisconnect);
+    EXPECT_FALSE(banner->isHidden());
 }
 
 TEST_F(MainWindowAgainstSimulator, RestartNoticeDisconnectsAndTellsTheInstaller)

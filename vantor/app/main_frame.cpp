@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSettings>
+#include <QLabel>
 #include <QStatusBar>
 #include <QToolButton>
 
@@ -55,7 +56,7 @@ CMainFrame::CMainFrame(QSettings& settings, QWidget* parent, PageContext* pages)
     setMenuWidget(ribbon_);
     view_ = new CVantorView(this, pages);
     setCentralWidget(view_);
-    statusBar();
+    statusBar()->addWidget(view_->offlineBanner());
     buildRibbon();
     applyLook(application_look::storedLook(settings_));
 

@@ -12,14 +12,15 @@ const std::array<PageEntry, kPageCount>& pageTable()
     using namespace command_id;
     // A built page replaces its nullptr here.
     static const std::array<PageEntry, kPageCount> table{{
-        {PageId::LightScene, kLightScene, "场景配置", &makeLightScenePage},
-        {PageId::SoundControlProgram, kSoundControl, "声控编程", nullptr},
-        {PageId::AirConditionerProgram, kAirConditionerProgram, "空调设置", nullptr},
-        {PageId::CentralControlProgram, kCentralControlProgram, "中控设置", nullptr},
-        {PageId::GlobalSetting, kGlobalSetting, "全局设置", nullptr},
-        {PageId::EffectLightProgram, kEffectLightProgram, "效果灯编程", &makeEffectLightProgramPage},
-        {PageId::LightLibrarySetting, kLightLibrarySetting, "灯库配置", &makeLightLibrarySettingPage},
-        {PageId::BackupRestore, kBackupRestore, "备份还原", &makeBackupRestorePage},
+        {PageId::LightScene, kLightScene, "场景配置", &makeLightScenePage, true},
+        {PageId::SoundControlProgram, kSoundControl, "声控编程", nullptr, true},
+        {PageId::AirConditionerProgram, kAirConditionerProgram, "空调设置", nullptr, true},
+        {PageId::CentralControlProgram, kCentralControlProgram, "中控设置", nullptr, true},
+        {PageId::GlobalSetting, kGlobalSetting, "全局设置", nullptr, true},
+        {PageId::EffectLightProgram, kEffectLightProgram, "效果灯编程", &makeEffectLightProgramPage, true},
+        {PageId::LightLibrarySetting, kLightLibrarySetting, "灯库配置", &makeLightLibrarySettingPage, true},
+        // Files and USB images work without a controller.
+        {PageId::BackupRestore, kBackupRestore, "备份还原", &makeBackupRestorePage, false},
     }};
     return table;
 }
@@ -40,6 +41,11 @@ QString pageCaption(PageId id)
             return QString::fromUtf8(entry.caption);
     }
     return {};
+}
+
+bool needsControllerToShowData(const PageEntry& entry)
+{
+    return entry.make != nullptr && entry.showsControllerData;
 }
 
 CDlgBase* createPage(const PageEntry& entry, QWidget* parent, PageContext* context)

@@ -27,6 +27,8 @@ struct PageEntry {
     int commandId;        // ribbon command that shows the page
     const char* caption;  // UTF-8 ribbon text
     PageMaker make;       // nullptr: not built yet, a placeholder stands in
+    // What the page shows is read from the controller, so without a link it shows nothing true.
+    bool showsControllerData;
 };
 
 inline constexpr int kPageCount = 8;
@@ -34,6 +36,8 @@ const std::array<PageEntry, kPageCount>& pageTable();
 // The entry of a page command, or nullptr.
 const PageEntry* pageForCommand(int commandId);
 QString pageCaption(PageId id);
+// A built page whose content comes from the controller.
+bool needsControllerToShowData(const PageEntry& entry);
 
 // Builds one page as a hidden child of `parent`. Without a context (shell tests) every page is
 // a placeholder with its caption.

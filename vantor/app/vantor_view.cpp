@@ -4,12 +4,14 @@
 #include "vantor/app/port_entries.h"
 #include "vantor/app/text_log.h"
 #include "vantor/page/dlg_base.h"
+#include "vantor/page/page_texts.h"
 
 #include "controls/refreshing_combo_box.h"
 #include "controls/wheel_policy.h"
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -21,6 +23,12 @@ CVantorView::CVantorView(QWidget* parent, PageContext* pages) : QScrollArea(pare
     auto* host = new QWidget(this);
     auto* layout = new QGridLayout(host);
     layout->setContentsMargins(0, 0, 0, 0);
+    realPages_ = pages != nullptr;
+    // Lives in the main window's status bar, so no page loses height to it.
+    offlineBanner_ = new QLabel(page_texts::notConnected(), this);
+    offlineBanner_->setObjectName(QStringLiteral("offlineBanner"));
+    offlineBanner_->setStyleSheet(
+        QStringLiteral("QLabel { background: #fff4ce; color: #5c4400; padding: 0px 8px; }"));
 
     for (const PageEntry& entry : pageTable()) {
         CDlgBase* page = createPage(entry, host, pages);
@@ -35,6 +43,14 @@ CVantorView::CVantorView(QWidget* parent, PageContext* pages) : QScrollArea(pare
     setWidget(host);
     page(PageId::LightScene)->show();
     visiblePageCommand_ = command_id::kLightScene;
+    updateOfflineBanner();
+}
+
+void CVantorView::updateOfflineBanner()
+{
+    const PageEntry* entry = pageForCommand(visiblePageCommand_);
+    const bool show = realPages_ && !connected_ && entry && needsControllerToShowData(*entry);
+    offlineBanner_->setVisible(show);
 }
 
 CDlgBase* CVantorView::page(PageId id) const
@@ -54,6 +70,7 @@ bool CVantorView::showPage(int commandId)
     }
     shown->show();
     visiblePageCommand_ = commandId;
+    updateOfflineBanner();
     emit stateChanged();
     shown->onShownByRibbon();
     emit pageShown(commandId);
@@ -169,6 +186,7 @@ void CVantorView::setConnected(bool connected)
     if (connected_ == connected)
         return;
     connected_ = connected;
+    updateOfflineBanner();
     emit stateChanged();
     // A page left on show across a reconnect would keep what the last controller said.
     if (connected) {

@@ -12,6 +12,7 @@
 #include <functional>
 
 class CDlgBase;
+class QLabel;
 struct PageContext;
 
 // Hosts the eight editor pages (created once, exactly one visible) and is the link-facing
@@ -57,6 +58,9 @@ public:
     bool isBusy() const { return busy_; }
     void setBusy(bool busy);
     bool isClosing() const { return closing_; }
+    // Says so while the page on show holds controller data and no controller is connected; the
+    // main window puts it in its status bar.
+    QLabel* offlineBanner() const { return offlineBanner_; }
 
     // First update after the window exists: lists the ports, selects the first and opens the
     // text log below `programFolder`.
@@ -80,7 +84,11 @@ signals:
     void stateChanged();
 
 private:
+    void updateOfflineBanner();
+
     std::array<CDlgBase*, kPageCount> pages_{};
+    bool realPages_ = false;
+    QLabel* offlineBanner_ = nullptr;
     int visiblePageCommand_ = 0;
     bool connected_ = false;
     bool busy_ = false;
