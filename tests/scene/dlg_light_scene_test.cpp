@@ -354,6 +354,31 @@ TEST_F(DlgLightSceneTest, WithoutASceneOnShowEditingIsDisabledAndThePageSaysWhy)
     EXPECT_TRUE(sender.sent.isEmpty());
 }
 
+// Offline an edit would be neither sent nor kept: nothing that writes can be used, and the page
+// says why; the link coming and going switches it.
+TEST_F(DlgLightSceneTest, WithoutAControllerNothingThatWritesIsUsableAndThePageSaysWhy)
+{
+    const QList<QWidget*> writing{page.stateCombo(1), page.circuitSlider(9), page.globalCombo(), page.copyButton(),
+                                  page.functionCombo(FunctionField::EffectMode), page.allOnButton(),
+                                  page.allOffButton()};
+    auto usable = [&] {
+        return std::count_if(writing.begin(), writing.end(), [](QWidget* w) { return w->isEnabled(); });
+    };
+    EXPECT_EQ(usable(), 0);
+    EXPECT_TRUE(page.editingHint()->text().contains(QStringLiteral("请先连接控制器。")));
+    EXPECT_EQ(page.allOnButton()->toolTip(), QStringLiteral("请先连接控制器。"));
+
+    connectModel(0xB8);
+    openScene(3);
+    EXPECT_EQ(usable(), writing.size());
+    EXPECT_FALSE(page.editingHint()->text().contains(QStringLiteral("请先连接控制器。")));
+
+    fakes.status.setConnected(false);
+    EXPECT_EQ(usable(), 0);
+    EXPECT_TRUE(page.editingHint()->text().contains(QStringLiteral("请先连接控制器。")));
+    EXPECT_TRUE(sender.sent.isEmpty());
+}
+
 // A wheel turned over the page must not edit the scene: only a focused control takes it.
 struct WheelCase {
     const char* name;

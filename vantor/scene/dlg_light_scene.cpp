@@ -1,6 +1,8 @@
 #include "vantor/scene/dlg_light_scene.h"
 
 #include "vantor/link/link_status.h"
+#include "vantor/page/connection_controls.h"
+#include "vantor/page/page_texts.h"
 #include "vantor/page/user_prompts.h"
 
 #include "vantor/scene/scene_brightness.h"
@@ -89,6 +91,7 @@ CDlgBase* makeLightScenePage(PageContext& context, QWidget* parent)
 CDlgLightScene::CDlgLightScene(PageContext& context, QWidget* parent)
     : CDlgBase(parent),
       prompts_(context.prompts),
+      link_(context.link),
       editor_(std::make_unique<LightSceneEditor>(context.sender, context.scheduler,
                                                  [&link = context.link] { return link.modelCode(); }))
 {
@@ -98,6 +101,7 @@ CDlgLightScene::CDlgLightScene(PageContext& context, QWidget* parent)
     connect(&context.link, &LinkStatus::connectedChanged, this, [this](bool connected) {
         if (!connected)
             editor_->linkLost();
+        applyEnabling();
     });
     for (int c = 1; c <= kCircuitCount; ++c)
         circuitUsable_[c - 1] = true;
@@ -505,13 +509,18 @@ void CDlgLightScene::applyEnabling()
 {
     // Edits go to the scene on show; with none, the editor would drop them, so the controls
     // say so by being disabled and the hint says why.
+    // Offline an edit would go nowhere and be lost without a word.
+    const bool connected = link_.isConnected();
     const bool test = editor_->testMode();
     const int scene = editor_->currentScene();
-    const bool editable = !test && scene_numbering::isScene(scene);
+    const bool editable = connected && !test && scene_numbering::isScene(scene);
     for (QWidget* control : editControls_)
         control->setEnabled(editable);
     applyCircuitEnabling(editable);
-    if (test)
+    connection_controls::enableWhenConnected({allOn_, allOff_}, connected);
+    if (!connected)
+        editingHint_->setText(QStringLiteral("未连接控制器，不能编辑场景。") + page_texts::needsConnection());
+    else if (test)
         editingHint_->setText(QStringLiteral("场景测试：点击场景按钮触发场景，此时不能编辑。"));
     else if (!editable)
         editingHint_->setText(QStringLiteral("请先点击一个场景按钮，再编辑该场景。"));

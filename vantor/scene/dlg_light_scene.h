@@ -21,6 +21,8 @@ class UserPrompts;
 // The scene configuration page: the 36 scenes' light circuits, brightness, modes and function
 // settings edited live on the controller, and scenes triggered in test mode. All state and
 // frames live in LightSceneEditor; this class only maps controls onto it.
+class LinkStatus;
+
 class CDlgLightScene : public CDlgBase {
     Q_OBJECT
 public:
@@ -92,6 +94,7 @@ private:
     void commitGlobalSlider();
 
     UserPrompts& prompts_;
+    const LinkStatus& link_;
     std::unique_ptr<LightSceneEditor> editor_;
 
     QMap<int, SceneButton*> sceneButtons_;
