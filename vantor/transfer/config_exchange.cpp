@@ -8,7 +8,6 @@
 #include <array>
 
 namespace {
-constexpr int kRetryMs = 3000;
 constexpr int kPaceMs = 100;
 constexpr int kNextRequestPaceMs = 20;
 
@@ -47,7 +46,7 @@ void TransferEngine::requestPartHeader(int part)
     job_.fileNo = part;
     progress_.setPart(backupPosition(part) + 1, int(kBackupParts.size()));
     const QByteArray request = configPartHeaderRequest(modelCode_, part);
-    slot_.request(ExchangeTimer::ConfigBackupPartHeader, request, kRetryMs, kPaceMs);
+    slot_.request(ExchangeTimer::ConfigBackupPartHeader, request, kPaceMs);
 }
 
 void TransferEngine::configPartHeaderReply(const QByteArray& frame)
@@ -72,7 +71,7 @@ void TransferEngine::configPartHeaderReply(const QByteArray& frame)
     progress_.setRange(job_.packetCount);
     job_.packetNo = 1;
     const QByteArray request = configPacketRequest(modelCode_, job_.fileNo, job_.packetNo);
-    slot_.request(ExchangeTimer::ConfigBackupPacket, request, kRetryMs, kPaceMs);
+    slot_.request(ExchangeTimer::ConfigBackupPacket, request, kPaceMs);
 }
 
 void TransferEngine::configPacket(const QByteArray& packet)
@@ -96,7 +95,7 @@ void TransferEngine::configPacket(const QByteArray& packet)
     }
     const QByteArray request = configPacketRequest(modelCode_, job_.fileNo, job_.packetNo + 1);
     ++job_.packetNo;
-    slot_.request(ExchangeTimer::ConfigBackupPacket, request, kRetryMs, kNextRequestPaceMs);
+    slot_.request(ExchangeTimer::ConfigBackupPacket, request, kNextRequestPaceMs);
 }
 
 void TransferEngine::nextConfigBackupPart()
@@ -130,7 +129,7 @@ void TransferEngine::sendConfigPacket(const QByteArray& stored)
 {
     transmitPacket_ = stored;
     // Each new packet is progress: a whole load takes longer than one deadline.
-    slot_.request(ExchangeTimer::ConfigLoadPacket, kRetryMs,
+    slot_.request(ExchangeTimer::ConfigLoadPacket,
                   [this] { link_.send(configPacketToSend(transmitPacket_, modelCode_), kPaceMs); });
 }
 

@@ -32,15 +32,15 @@ void ExchangeSlot::take(Exchange& exchange)
     holder_ = &exchange;
 }
 
-void ExchangeSlot::request(ExchangeTimer timer, const QByteArray& bytes, int retryMs, int delayAfterMs)
+void ExchangeSlot::request(ExchangeTimer timer, const QByteArray& bytes, int delayAfterMs)
 {
-    request(timer, retryMs, [this, bytes, delayAfterMs] { link_.send(bytes, delayAfterMs); });
+    request(timer, [this, bytes, delayAfterMs] { link_.send(bytes, delayAfterMs); });
 }
 
-void ExchangeSlot::request(ExchangeTimer timer, int retryMs, std::function<void()> send)
+void ExchangeSlot::request(ExchangeTimer timer, std::function<void()> send)
 {
     send();
-    timers_.arm(int(timer), retryMs, std::move(send));
+    timers_.arm(int(timer), retryIntervalMs(timer), std::move(send));
     timers_.markStep();
 }
 

@@ -7,10 +7,6 @@
 
 #include <QDir>
 
-namespace {
-constexpr int kRetryMs = 200;
-}  // namespace
-
 void TransferEngine::startBackupAfterRate()
 {
     if (mode_ == FileMode::Folder && !openPerIndexFile())
@@ -21,7 +17,7 @@ void TransferEngine::startBackupAfterRate()
 void TransferEngine::requestHeader()
 {
     const QByteArray request = fileHeaderRequest(modelCode_, job_.fileNo, job_.fileIndex);
-    slot_.request(ExchangeTimer::FileBackupHeader, request, kRetryMs);
+    slot_.request(ExchangeTimer::FileBackupHeader, request);
 }
 
 void TransferEngine::onHeaderReply(int fileNo, int fileIndex, int size)
@@ -56,7 +52,7 @@ void TransferEngine::onHeaderReply(int fileNo, int fileIndex, int size)
 void TransferEngine::requestPacket()
 {
     const QByteArray request = filePacketRequest(modelCode_, job_.fileNo, job_.fileIndex, job_.packetNo);
-    slot_.request(ExchangeTimer::FileBackupPacket, request, kRetryMs);
+    slot_.request(ExchangeTimer::FileBackupPacket, request);
     progress_.setPosition(job_.packetNo);
 }
 

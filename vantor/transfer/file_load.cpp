@@ -8,10 +8,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace {
-constexpr int kRetryMs = 200;
-}  // namespace
-
 void TransferEngine::startLoadAfterRate()
 {
     switch (mode_) {
@@ -100,7 +96,7 @@ void TransferEngine::showLoadText()
 void TransferEngine::announce()
 {
     const QByteArray frame = fileAnnouncement(modelCode_, job_.fileNo, job_.fileIndex, job_.fileSize);
-    slot_.request(ExchangeTimer::FileLoadAnnouncement, frame, kRetryMs);
+    slot_.request(ExchangeTimer::FileLoadAnnouncement, frame);
 }
 
 void TransferEngine::onAnnouncementReply(int fileNo, int fileIndex)
@@ -133,7 +129,7 @@ void TransferEngine::sendFilePacket()
         return;
     }
     transmitPacket_ = ::fileDataPacket(modelCode_, job_.fileNo, job_.fileIndex, job_.packetNo, payload);
-    slot_.request(ExchangeTimer::FileLoadPacket, transmitPacket_, kRetryMs);
+    slot_.request(ExchangeTimer::FileLoadPacket, transmitPacket_);
     progress_.setPosition(job_.packetNo);
 }
 

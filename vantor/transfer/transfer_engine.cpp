@@ -9,15 +9,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace {
-
-constexpr int kSlowRetryMs = 3000;
-constexpr int kFastRetryMs = 200;
-constexpr int kConfigPaceMs = 100;
-constexpr int kConfigNextPacketPaceMs = 20;
-
-}  // namespace
-
 TransferEngine::TransferEngine(ExchangeSlot& slot, QObject* parent)
     : QObject(parent),
       slot_(slot),
@@ -47,10 +38,10 @@ void TransferEngine::abandonCurrent()
     job_.libraryNames.clear();
 }
 
-void TransferEngine::beginTransfer(ExchangeTimer rateTimer, int rateIntervalMs)
+void TransferEngine::beginTransfer(ExchangeTimer rateTimer)
 {
     modelCode_ = link_.modelCode();
-    slot_.request(rateTimer, rateIntervalMs, [this] { link_.requestRateSwitch(RateSwitchPurpose::TransferWaiting); });
+    slot_.request(rateTimer, [this] { link_.requestRateSwitch(RateSwitchPurpose::TransferWaiting); });
     awaitingRate_ = true;
     progress_.setOperation(operationCode(job_.kind));
     progress_.begin();
@@ -101,7 +92,7 @@ TransferEngine::StartOutcome TransferEngine::StartKindBackup(TransferKind kind, 
     job_.wholeKind = 1;
     job_.packageMode = mode_ == FileMode::Package;
     job_.fileIndex = 1;
-    beginTransfer(ExchangeTimer::FileBackupRate, kSlowRetryMs);
+    beginTransfer(ExchangeTimer::FileBackupRate);
     return {Start::Started, {}};
 }
 
@@ -130,7 +121,7 @@ TransferEngine::StartOutcome TransferEngine::StartKindLoad(TransferKind kind, in
     job_.wholeKind = 1;
     job_.packageMode = mode_ == FileMode::Package;
     job_.fileIndex = 1;
-    beginTransfer(ExchangeTimer::FileLoadRate, kFastRetryMs);
+    beginTransfer(ExchangeTimer::FileLoadRate);
     return {Start::Started, {}};
 }
 
@@ -158,7 +149,7 @@ TransferEngine::StartOutcome TransferEngine::StartSingleBackup(TransferKind kind
         return {Start::FileNotOpened, {}};
     }
     setUpSingleFileJob(kind, mode);
-    beginTransfer(ExchangeTimer::FileBackupRate, kSlowRetryMs);
+    beginTransfer(ExchangeTimer::FileBackupRate);
     return {Start::Started, {}};
 }
 
@@ -175,7 +166,7 @@ TransferEngine::StartOutcome TransferEngine::StartSingleLoad(TransferKind kind, 
         return {Start::FileNotOpened, {}};
     }
     setUpSingleFileJob(kind, mode);
-    beginTransfer(ExchangeTimer::FileLoadRate, kFastRetryMs);
+    beginTransfer(ExchangeTimer::FileLoadRate);
     return {Start::Started, {}};
 }
 
@@ -200,7 +191,7 @@ TransferEngine::StartOutcome TransferEngine::StartLibrarySlotLoad(int slot, cons
     job_.packageMode = false;
     job_.wholeKind = 1;
     job_.libraryNames = {{slot, libraryName}};
-    beginTransfer(ExchangeTimer::FileLoadRate, kFastRetryMs);
+    beginTransfer(ExchangeTimer::FileLoadRate);
     return {Start::Started, {}};
 }
 
@@ -214,7 +205,7 @@ TransferEngine::StartOutcome TransferEngine::StartConfigBackup(const QString& pa
     }
     mode_ = FileMode::Package;
     job_.kind = TransferKind::ConfigBackup;
-    beginTransfer(ExchangeTimer::ConfigBackupRate, kSlowRetryMs);
+    beginTransfer(ExchangeTimer::ConfigBackupRate);
     return {Start::Started, {}};
 }
 
@@ -233,7 +224,7 @@ TransferEngine::StartOutcome TransferEngine::StartConfigLoad(const QString& path
     configParts_ = parts;
     configPartPosition_ = 0;
     job_.kind = TransferKind::ConfigLoad;
-    beginTransfer(ExchangeTimer::ConfigLoadRate, kSlowRetryMs);
+    beginTransfer(ExchangeTimer::ConfigLoadRate);
     return {Start::Started, {}};
 }
 

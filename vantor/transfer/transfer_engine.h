@@ -80,6 +80,7 @@ public:
     // ExchangeSlot::Exchange
     bool close(Outcome outcome) override;
     void deadlinePassed() override;
+    TransferKind runningKind() const override { return job_.kind; }
 
 private:
     enum class FileMode { Package, Folder, Single };
@@ -88,7 +89,7 @@ private:
     void abandonCurrent();
     // One mode of a scene or sound effect file, in a PC file the caller chose.
     void setUpSingleFileJob(TransferKind kind, int mode);
-    void beginTransfer(ExchangeTimer rateTimer, int rateIntervalMs);
+    void beginTransfer(ExchangeTimer rateTimer);
     StartOutcome ensureFolder(const QString& folder);
     std::vector<TransferKind> kindChain(TransferKind first) const;
 
