@@ -35,7 +35,9 @@ INSTANTIATE_TEST_SUITE_P(
         Golden{"rate_switch_57600", system_frames::rateSwitchRequest(0xB3),
                "FA 14 64 B3 03 01 A5 FF FF FF FF FF FF 00 00 00 00 00 00 C8"},
         Golden{"farewell_guard", system_frames::farewell(0xB3, {0x11, 0x22, 0x33, 0x44}),
-               "FA 14 64 B3 0C 00 11 22 33 44 00 00 00 00 00 00 00 00 00 DB"}),
+               "FA 14 64 B3 0C 00 11 22 33 44 00 00 00 00 00 00 00 00 00 DB"},
+        Golden{"key_press", system_frames::keyPress(0x07), "FB 07 C0"},
+        Golden{"key_pair_second", system_frames::keyPair(true), "FB 19 B1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct Shape {

@@ -11,6 +11,14 @@ namespace {
 constexpr std::uint8_t kSystem = 0x64;
 constexpr int kSystemLength = 20;
 
+QByteArray bytesOf(std::initializer_list<int> values)
+{
+    QByteArray out;
+    for (int v : values)
+        out.append(char(v));
+    return out;
+}
+
 QByteArray system(std::uint8_t model, std::uint8_t sub, std::initializer_list<std::pair<int, int>> fields,
                   int length = kSystemLength)
 {
@@ -88,6 +96,16 @@ QByteArray farewell(std::uint8_t model, const controller_protocol::GuardValue& g
 QByteArray restartController(std::uint8_t model)
 {
     return system(model, 0x0B, {});
+}
+
+QByteArray keyPress(std::uint8_t keyCode)
+{
+    return bytesOf({0xFB, keyCode, 0xC0});
+}
+
+QByteArray keyPair(bool second)
+{
+    return bytesOf({0xFB, 0x19, second ? 0xB1 : 0xB0});
 }
 
 }  // namespace system_frames

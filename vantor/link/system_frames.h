@@ -8,8 +8,9 @@
 #include <cstdint>
 #include <optional>
 
-// The frames that belong to the link itself: connection and the system commands (0x64). Pages
-// build their own payloads with CommandFrame; these are the ones several places share.
+// The frames that belong to the link itself: connection, the system commands (0x64) and the
+// key shapes without a checksum. Pages build their own payloads with CommandFrame; these are
+// the ones several places share.
 namespace system_frames {
 
 // Pauses (ms) a sender leaves after each command so the controller keeps pace.
@@ -38,6 +39,11 @@ QByteArray formatAll(std::uint8_t model, const controller_protocol::GuardValue& 
 QByteArray farewell(std::uint8_t model, const controller_protocol::GuardValue& guard);
 // 0x64 sub-command 0x0B.
 QByteArray restartController(std::uint8_t model);
+
+// FB key C0.
+QByteArray keyPress(std::uint8_t keyCode);
+// FB 19 B0 (first) or FB 19 B1.
+QByteArray keyPair(bool second);
 
 }  // namespace system_frames
 
