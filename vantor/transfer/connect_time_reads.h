@@ -10,6 +10,15 @@
 
 class ModelFeed;
 
+// Which connect-time reads follow each other.
+namespace read_chain {
+inline constexpr int LibraryNamesOnly = 0;
+inline constexpr int LampGroupsOnly = 1;
+inline constexpr int LampsOnly = 2;
+inline constexpr int Full = 7;
+inline constexpr int None = 8;
+}  // namespace read_chain
+
 // Reads the controller's tables one record at a time, behind the progress dialog: library names,
 // lamps, groups, channel data, scene modules, motion and colour figure names (the full chain
 // after connecting), or one table for the lamp and group pages. The model's feed stores every

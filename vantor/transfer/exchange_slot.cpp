@@ -28,7 +28,6 @@ void ExchangeSlot::take(Exchange& exchange)
     timers_.stopAll();
     if (holder_)
         holder_->close(Outcome::Cancelled);
-    job_.reset();
     holder_ = &exchange;
 }
 
@@ -48,7 +47,6 @@ void ExchangeSlot::finish(Outcome outcome)
 {
     timers_.stopAll();
     const bool success = holder_ ? holder_->close(outcome) : outcome == Outcome::Completed;
-    job_.reset();
     // After the user broke off, the dialog is gone and wants no result.
     if (outcome != Outcome::Cancelled)
         progress_.reportResult(success);

@@ -1,7 +1,7 @@
 #pragma once
 #include "common/scheduler.h"
 #include "vantor/link/transfer_link.h"
-#include "vantor/transfer/transfer_job.h"
+#include "vantor/transfer/transfer_kind.h"
 #include "vantor/transfer/exchange_timers.h"
 #include "vantor/transfer/progress_state.h"
 #include "vantor/transfer/retry_timers.h"
@@ -44,9 +44,6 @@ public:
     TransferLink& link() { return link_; }
     Scheduler& scheduler() { return scheduler_; }
     ProgressState& progress() { return progress_; }
-    // The record of a file or configuration transfer; other exchanges keep their own state.
-    TransferJob& job() { return job_; }
-    const TransferJob& job() const { return job_; }
     bool idle() const { return runningKind() == TransferKind::Idle; }
     TransferKind runningKind() const { return holder_ ? holder_->runningKind() : TransferKind::Idle; }
     bool heldBy(const Exchange& exchange) const { return holder_ == &exchange; }
@@ -66,7 +63,6 @@ public:
 private:
     TransferLink& link_;
     Scheduler& scheduler_;
-    TransferJob job_;
     ProgressState& progress_;
     RetryTimers timers_;
     Exchange* holder_ = nullptr;

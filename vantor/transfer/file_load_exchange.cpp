@@ -1,5 +1,4 @@
-// File load, PC to controller.
-#include "vantor/transfer/transfer_engine.h"
+#include "vantor/transfer/file_load_exchange.h"
 
 #include "vantor/transfer/package_file.h"
 #include "vantor/transfer/transfer_frames.h"
@@ -8,7 +7,91 @@
 #include <QDir>
 #include <QFileInfo>
 
-void TransferEngine::startLoadAfterRate()
+FileLoadExchange::FileLoadExchange(ExchangeSlot& slot, const QString& programFolder)
+    : TransferExchange(slot),
+      programFolder_(programFolder)
+{
+}
+
+TransferStartOutcome FileLoadExchange::startKind(TransferKind kind, int fileNo, int lastIndex, bool packageMode,
+                                                 const QString& packagePath)
+{
+    const FileKindInfo* info = fileKindInfo(kind);
+    if (!isLoadKind(kind) || kind == TransferKind::LibrarySlotLoad || lastIndex < 1 || lastIndex > 255)
+        return {TransferStart::InvalidRequest, {}};
+    takeSlot();
+    mode_ = packageMode || info->packageOnly ? FileMode::Package : FileMode::Folder;
+    if (mode_ == FileMode::Package) {
+        if (!openInput(packagePath))
+            return {TransferStart::FileNotOpened, {}};
+    } else {
+        const TransferStartOutcome folder = ensureFolder(transfer_paths::kindFolder(programFolder_, kind));
+        if (!folder.started())
+            return folder;
+    }
+    job_.kind = kind;
+    job_.fileNo = fileNo;
+    job_.lastIndex = lastIndex;
+    job_.wholeKind = 1;
+    job_.packageMode = mode_ == FileMode::Package;
+    job_.fileIndex = 1;
+    beginTransfer(ExchangeTimer::FileLoadRate);
+    return {TransferStart::Started, {}};
+}
+
+TransferStartOutcome FileLoadExchange::startSingle(TransferKind kind, int mode, const QString& path)
+{
+    if ((kind != TransferKind::SceneEffectLoad && kind != TransferKind::SoundEffectLoad) || mode < 1
+        || mode > fileKindInfo(kind)->lastIndex)
+        return {TransferStart::InvalidRequest, {}};
+    takeSlot();
+    mode_ = FileMode::Single;
+    if (!openInput(path))
+        return {TransferStart::FileNotOpened, {}};
+    job_.kind = kind;
+    job_.fileNo = fileKindInfo(kind)->fileNo;
+    job_.fileIndex = job_.lastIndex = mode;
+    job_.packetNo = 1;
+    beginTransfer(ExchangeTimer::FileLoadRate);
+    return {TransferStart::Started, {}};
+}
+
+TransferStartOutcome FileLoadExchange::startLibrarySlot(int slot, const QString& libraryName)
+{
+    if (slot < 1 || slot > 20)
+        return {TransferStart::InvalidRequest, {}};
+    // The name becomes part of a path: it must stay a plain name inside the library folder.
+    if (!transfer_paths::isLibraryFileName(libraryName))
+        return {TransferStart::UnsafeName, {}};
+    takeSlot();
+    mode_ = FileMode::Folder;
+    const TransferStartOutcome folder =
+        ensureFolder(transfer_paths::kindFolder(programFolder_, TransferKind::LibrarySlotLoad));
+    if (!folder.started())
+        return folder;
+    job_.kind = TransferKind::LibrarySlotLoad;
+    job_.fileNo = 3;
+    job_.fileIndex = job_.lastIndex = slot;
+    job_.packetNo = 1;
+    job_.wholeKind = 1;
+    job_.libraryNames = {{slot, libraryName}};
+    beginTransfer(ExchangeTimer::FileLoadRate);
+    return {TransferStart::Started, {}};
+}
+
+std::vector<TransferKind> FileLoadExchange::kindChain(TransferKind first) const
+{
+    std::vector<TransferKind> kinds{first};
+    for (auto next = chainedKind(first); next; next = chainedKind(*next)) {
+        // Figures continue only inside a package.
+        if (*next == TransferKind::SoundFigureLoad && mode_ != FileMode::Package)
+            break;
+        kinds.push_back(*next);
+    }
+    return kinds;
+}
+
+void FileLoadExchange::startAfterRate()
 {
     switch (mode_) {
     case FileMode::Package: {
@@ -19,17 +102,15 @@ void TransferEngine::startLoadAfterRate()
             if (auto next = chainedKind(kind))
                 lastIndex = fileKindInfo(*next)->lastIndex;
         }
-        if (!input_ || !validatePackage(*input_, sections) || !prepareLoadFromPackage(true)) {
-            progress_.setFileFormatError();
-            finishJob(Outcome::FileFormat);
+        if (!input_ || !validatePackage(*input_, sections) || !prepareFromPackage(true)) {
+            failFileFormat();
             return;
         }
         break;
     }
     case FileMode::Single:
         if (!input_ || input_->size() > kLargestFileBytes) {
-            progress_.setFileFormatError();
-            finishJob(Outcome::FileFormat);
+            failFileFormat();
             return;
         }
         job_.setLoadFileSize(int(input_->size()));
@@ -50,7 +131,7 @@ void TransferEngine::startLoadAfterRate()
 
 // Before anything goes out, every per-index file of the job must be there and fit a 24-bit size,
 // so a load never stops half-way for a missing file.
-bool TransferEngine::foldersHoldEveryFile()
+bool FileLoadExchange::foldersHoldEveryFile()
 {
     int first = job_.fileIndex;
     int last = job_.lastIndex;
@@ -71,7 +152,7 @@ bool TransferEngine::foldersHoldEveryFile()
     return true;
 }
 
-bool TransferEngine::prepareLoadFromPackage(bool withSection)
+bool FileLoadExchange::prepareFromPackage(bool withSection)
 {
     PackageReader reader(*input_);
     if (withSection && !reader.readSectionHeader(sectionNameField(job_.kind)))
@@ -84,7 +165,29 @@ bool TransferEngine::prepareLoadFromPackage(bool withSection)
     return true;
 }
 
-void TransferEngine::showLoadText()
+bool FileLoadExchange::openPerIndexFile()
+{
+    if (job_.fileIndex > job_.lastIndex) {
+        endWithRateSwitch(Outcome::Completed);
+        return false;
+    }
+    const QString libraryName =
+        job_.libraryNames.count(job_.fileIndex) ? job_.libraryNames.at(job_.fileIndex) : QString();
+    const QString path = QDir(transfer_paths::kindFolder(programFolder_, job_.kind))
+                             .filePath(transfer_paths::folderFileName(job_.kind, job_.fileIndex, libraryName));
+    input_ = std::make_unique<QFile>(path);
+    if (!input_->open(QIODevice::ReadOnly) || input_->size() > kLargestFileBytes) {
+        input_.reset();
+        progress_.setFileFormatError();
+        endWithRateSwitch(Outcome::FileFormat);
+        return false;
+    }
+    job_.setLoadFileSize(int(input_->size()));
+    showLoadText();
+    return true;
+}
+
+void FileLoadExchange::showLoadText()
 {
     const QString libraryName =
         job_.libraryNames.count(job_.fileIndex) ? job_.libraryNames.at(job_.fileIndex) : QString();
@@ -93,14 +196,16 @@ void TransferEngine::showLoadText()
     progress_.setPosition(0);
 }
 
-void TransferEngine::announce()
+void FileLoadExchange::announce()
 {
     const QByteArray frame = fileAnnouncement(modelCode_, job_.fileNo, job_.fileIndex, job_.fileSize);
     slot_.request(ExchangeTimer::FileLoadAnnouncement, frame);
 }
 
-void TransferEngine::onAnnouncementReply(int fileNo, int fileIndex)
+void FileLoadExchange::announcementReply(int fileNo, int fileIndex)
 {
+    if (!runsJob())
+        return;
     if (cancelledNow()) {
         finishJob(Outcome::Cancelled);
         return;
@@ -114,7 +219,7 @@ void TransferEngine::onAnnouncementReply(int fileNo, int fileIndex)
     sendFilePacket();
 }
 
-void TransferEngine::sendFilePacket()
+void FileLoadExchange::sendFilePacket()
 {
     if (job_.packetNo > job_.packetCount) {
         finishJob(Outcome::Completed);
@@ -124,17 +229,18 @@ void TransferEngine::sendFilePacket()
     const QByteArray payload = input_ ? input_->read(bytes) : QByteArray();
     if (payload.size() != bytes) {
         // The file changed under us; what would go out is not what was checked.
-        progress_.setFileFormatError();
-        finishJob(Outcome::FileFormat);
+        failFileFormat();
         return;
     }
-    transmitPacket_ = ::fileDataPacket(modelCode_, job_.fileNo, job_.fileIndex, job_.packetNo, payload);
+    transmitPacket_ = fileDataPacket(modelCode_, job_.fileNo, job_.fileIndex, job_.packetNo, payload);
     slot_.request(ExchangeTimer::FileLoadPacket, transmitPacket_);
     progress_.setPosition(job_.packetNo);
 }
 
-void TransferEngine::onPacketAcknowledged(int fileNo, int fileIndex, int packetNo)
+void FileLoadExchange::packetAcknowledged(int fileNo, int fileIndex, int packetNo)
 {
+    if (!runsJob())
+        return;
     if (cancelledNow()) {
         finishJob(Outcome::Cancelled);
         return;
@@ -147,19 +253,17 @@ void TransferEngine::onPacketAcknowledged(int fileNo, int fileIndex, int packetN
     if (job_.packetNo <= job_.packetCount)
         sendFilePacket();
     else
-        nextLoadIndex();
+        nextIndex();
 }
 
-void TransferEngine::nextLoadIndex()
+void FileLoadExchange::nextIndex()
 {
     ++job_.fileIndex;
     if (job_.fileIndex <= job_.lastIndex) {
-        const bool ready = mode_ == FileMode::Package ? prepareLoadFromPackage(false) : openPerIndexFile();
+        const bool ready = mode_ == FileMode::Package ? prepareFromPackage(false) : openPerIndexFile();
         if (!ready) {
-            if (mode_ == FileMode::Package) {
-                progress_.setFileFormatError();
-                finishJob(Outcome::FileFormat);
-            }
+            if (mode_ == FileMode::Package)
+                failFileFormat();
             return;
         }
         announce();
@@ -178,12 +282,10 @@ void TransferEngine::nextLoadIndex()
     job_.lastIndex = info->lastIndex;
     job_.fileIndex = 1;
     progress_.setOperation(operationCode(*next));
-    const bool ready = mode_ == FileMode::Package ? prepareLoadFromPackage(true) : openPerIndexFile();
+    const bool ready = mode_ == FileMode::Package ? prepareFromPackage(true) : openPerIndexFile();
     if (!ready) {
-        if (mode_ == FileMode::Package) {
-            progress_.setFileFormatError();
-            finishJob(Outcome::FileFormat);
-        }
+        if (mode_ == FileMode::Package)
+            failFileFormat();
         return;
     }
     announce();
