@@ -30,18 +30,14 @@ INSTANTIATE_TEST_SUITE_P(
                "FA 14 64 B8 0B 00 00 00 00 00 00 00 00 00 00 00 00 00 00 35"},
         Golden{"central_control_read_B3", system_frames::centralControlRead(0xB3),
                "FA 14 64 B3 02 00 FF FF FF FF FF 00 00 00 00 00 00 00 00 22"},
-        Golden{"device_information_B3", system_frames::deviceInformationRequest(0xB3), "FA 08 DB B3 00 00 00 90"},
         Golden{"rate_read_has_seven_FF", system_frames::serialRateRead(0xB3),
                "FA 14 64 B3 03 00 FF FF FF FF FF FF FF 00 00 00 00 00 00 21"},
         Golden{"rate_switch_57600", system_frames::rateSwitchRequest(0xB3),
                "FA 14 64 B3 03 01 A5 FF FF FF FF FF FF 00 00 00 00 00 00 C8"},
         Golden{"farewell_guard", system_frames::farewell(0xB3, {0x11, 0x22, 0x33, 0x44}),
                "FA 14 64 B3 0C 00 11 22 33 44 00 00 00 00 00 00 00 00 00 DB"},
-        Golden{"rdm_enter", system_frames::rdmModeSwitch(0xB3, true),
-               "FA 14 60 B3 11 00 F1 00 00 00 00 00 00 00 00 00 00 00 00 23"},
         Golden{"key_press", system_frames::keyPress(0x07), "FB 07 C0"},
-        Golden{"key_pair_second", system_frames::keyPair(true), "FB 19 B1"},
-        Golden{"central_control_test", system_frames::centralControlTest(3), "EA 05 E1 03 FF"}),
+        Golden{"key_pair_second", system_frames::keyPair(true), "FB 19 B1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct Shape {
@@ -72,46 +68,12 @@ TEST_P(SystemCommandShapes, LengthSubCommandFieldsAndChecksum)
     EXPECT_EQ(s.frame.toHex(' '), expected.toHex(' '));
 }
 
-const QByteArray k32Values(40, char(7));  // more than a fixture slot holds
-
 INSTANTIATE_TEST_SUITE_P(
     EverySystemCommand, SystemCommandShapes,
     ::testing::Values(
         Shape{"scene_read", system_frames::sceneFunctionRead(0xB5, 12), 20, 0x01, {{6, 12}}},
-        Shape{"scene_write", system_frames::sceneFunctionWrite(0xB5, 12, bytesOf({1, 2, 3, 4, 5, 6})), 20, 0x01,
-              {{5, 1}, {6, 12}, {7, 1}, {8, 2}, {9, 3}, {10, 4}, {11, 5}}},
-        Shape{"central_write", system_frames::centralControlWrite(0xB5, bytesOf({9, 8, 7, 6, 5})), 20, 0x02,
-              {{5, 1}, {6, 9}, {7, 8}, {8, 7}, {9, 6}, {10, 5}}},
-        Shape{"rate_write", system_frames::serialRateWrite(0xB5, 0x96, bytesOf({1, 2})), 20, 0x03,
-              {{5, 1}, {6, 0x96}, {7, 1}, {8, 2}}},
         Shape{"keep_alive", system_frames::keepAlivePoll(0xB5), 20, 0x04, {}},
-        Shape{"light_test_on", system_frames::lightTest(0xB5, 2, 3, true), 20, 0x05, {{5, 1}, {6, 2}, {7, 3}, {8, 1}}},
-        Shape{"effect_test_read", system_frames::effectChannelTestRead(0xB5, 30), 64, 0x06, {{7, 0x11}, {11, 30}}},
-        Shape{"effect_test_write_caps_32", system_frames::effectChannelTestWrite(0xB5, 4, k32Values), 64, 0x06,
-              [] {
-                  std::vector<std::pair<int, int>> v{{5, 1}, {7, 0x11}, {11, 4}};
-                  for (int i = 22; i < 54; ++i) v.push_back({i, 7});
-                  return v;
-              }()},
-        Shape{"effect_fill_all", system_frames::effectChannelFill(0xB5, true, 255, 3), 30, 0x07,
-              {{5, 6}, {6, 255}, {10, 3}}},
-        Shape{"dmx_test_read", system_frames::dmxChannelTestRead(0xB5, 26), 64, 0xF6, {{7, 0x11}, {11, 26}}},
-        Shape{"dmx_test_write_last_page_12", system_frames::dmxChannelTestWrite(0xB5, 26, k32Values), 64, 0xF6,
-              [] {
-                  std::vector<std::pair<int, int>> v{{5, 1}, {7, 0x11}, {11, 26}};
-                  for (int i = 22; i < 34; ++i) v.push_back({i, 7});
-                  return v;
-              }()},
-        Shape{"dmx_test_write_page_20", system_frames::dmxChannelTestWrite(0xB5, 1, k32Values), 64, 0xF6,
-              [] {
-                  std::vector<std::pair<int, int>> v{{5, 1}, {7, 0x11}, {11, 1}};
-                  for (int i = 22; i < 42; ++i) v.push_back({i, 7});
-                  return v;
-              }()},
-        Shape{"dmx_fill_page", system_frames::dmxChannelFill(0xB5, false, 0, 9), 30, 0xF7, {{5, 5}, {10, 9}}},
         Shape{"format", system_frames::formatAll(0xB5, kDefaultGuardValue), 20, 0x08,
-              {{6, kDefaultGuardValue[0]}, {7, kDefaultGuardValue[1]}, {8, kDefaultGuardValue[2]}, {9, kDefaultGuardValue[3]}}},
-        Shape{"end_dimming", system_frames::endDimmingSetting(0xB5, kDefaultGuardValue), 20, 0x09,
               {{6, kDefaultGuardValue[0]}, {7, kDefaultGuardValue[1]}, {8, kDefaultGuardValue[2]}, {9, kDefaultGuardValue[3]}}},
         Shape{"restart", system_frames::restartController(0xB5), 20, 0x0B, {}}),
     [](const auto& info) { return std::string(info.param.name); });

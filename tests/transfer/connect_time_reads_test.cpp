@@ -76,8 +76,8 @@ TEST_F(ConnectTimeReadsTest, FullChainFillsTheModelAndEndsWithSuccess)
     EXPECT_EQ(m.figureNames(FigureTable::Motion).at(120), QStringLiteral("Wave"));
     EXPECT_EQ(m.figureNames(FigureTable::Colour).at(31), QString::fromUtf8("彩虹"));
     EXPECT_EQ(m.figureNames(FigureTable::Colour).size(), 255u);
-    EXPECT_TRUE(pc.engine.job().idle());
-    EXPECT_EQ(pc.engine.job().chain, read_chain::None);
+    EXPECT_EQ(pc.reads.step().kind, TransferKind::Idle);
+    EXPECT_EQ(pc.reads.step().chain, read_chain::None);
 }
 
 TEST_F(ConnectTimeReadsTest, FullChainSurvivesDroppedAndCorruptedAnswers)
@@ -136,10 +136,24 @@ TEST_F(ConnectTimeReadsTest, AnswerForAnotherLampIsStoredButDoesNotAdvance)
 {
     fillTables();
     pc.reads.startLampsOnly();
-    pc.runUntil([this] { return pc.engine.job().packetNo == 3; });
+    pc.runUntil([this] { return pc.reads.step().recordNo == 3; });
     pc.link.dispatcher().dispatch(answer_frames::lamp({.number = 40, .dmxStart = 1, .channels = 2, .name = "x", .slot = 3}));
     EXPECT_EQ(pc.model.lamps()[39].name, QStringLiteral("x"));
-    EXPECT_EQ(pc.engine.job().packetNo, 3);
+    EXPECT_EQ(pc.reads.step().recordNo, 3);
+}
+
+TEST_F(ConnectTimeReadsTest, ReadsKeepTheirPlaceOutsideTheTransferRecord)
+{
+    fillTables();
+    pc.reads.startLampsOnly();
+    ASSERT_TRUE(pc.runUntil([this] { return pc.reads.step().recordNo == 7; }));
+    // The slot says what runs from the reads themselves; the transfer record stays untouched.
+    EXPECT_EQ(pc.rig.services.exchange().runningKind(), TransferKind::ReadLamps);
+    EXPECT_EQ(pc.engine.job().packetNo, 0);
+    EXPECT_EQ(pc.engine.job().packetCount, 0);
+    EXPECT_TRUE(pc.engine.job().idle());
+    ASSERT_TRUE(pc.runToEnd());
+    EXPECT_TRUE(pc.rig.services.exchange().idle());
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ void ControllerWiring::wireSessionNews()
         QString text = link_texts::linkLost();
         ExchangeSlot& exchange = services_.exchange();
         if (!exchange.idle()) {
-            text += QLatin1Char('\n') + ProgressState::unfinishedTextFor(operationCode(exchange.job().kind));
+            text += QLatin1Char('\n') + ProgressState::unfinishedTextFor(operationCode(exchange.runningKind()));
             if (services_.progress().isRunning())
                 services_.progress().cancel();
             else

@@ -28,12 +28,6 @@ QByteArray system(std::uint8_t model, std::uint8_t sub, std::initializer_list<st
     return frame.finish();
 }
 
-QByteArray withBytes(CommandFrame frame, int index, const QByteArray& bytes, int maxCount)
-{
-    frame.setBytes(index, bytes.left(maxCount));
-    return frame.finish();
-}
-
 QByteArray guarded(std::uint8_t model, std::uint8_t sub, const controller_protocol::GuardValue& guard)
 {
     return system(model, sub, {{6, guard[0]}, {7, guard[1]}, {8, guard[2]}, {9, guard[3]}});
@@ -58,34 +52,14 @@ QByteArray connectionRequest()
     return CommandFrame(10, 0xC9, 0x00).finish();
 }
 
-QByteArray deviceInformationRequest(std::uint8_t model)
-{
-    return CommandFrame(8, 0xDB, model).finish();
-}
-
 QByteArray sceneFunctionRead(std::uint8_t model, std::uint8_t scene)
 {
     return system(model, 0x01, {{5, 0}, {6, scene}});
 }
 
-QByteArray sceneFunctionWrite(std::uint8_t model, std::uint8_t scene, const QByteArray& settings)
-{
-    CommandFrame frame(kSystemLength, kSystem, model, 0x01);
-    frame.set(5, 1);
-    frame.set(6, scene);
-    return withBytes(frame, 7, settings, 5);
-}
-
 QByteArray centralControlRead(std::uint8_t model)
 {
     return system(model, 0x02, {{5, 0}, {6, 0xFF}, {7, 0xFF}, {8, 0xFF}, {9, 0xFF}, {10, 0xFF}});
-}
-
-QByteArray centralControlWrite(std::uint8_t model, const QByteArray& settings)
-{
-    CommandFrame frame(kSystemLength, kSystem, model, 0x02);
-    frame.set(5, 1);
-    return withBytes(frame, 6, settings, 5);
 }
 
 QByteArray serialRateRead(std::uint8_t model)
@@ -95,17 +69,13 @@ QByteArray serialRateRead(std::uint8_t model)
     return frame.finish();
 }
 
-QByteArray serialRateWrite(std::uint8_t model, std::uint8_t rateCode, const QByteArray& parameters)
+QByteArray rateSwitchRequest(std::uint8_t model)
 {
     CommandFrame frame(kSystemLength, kSystem, model, 0x03);
     frame.set(5, 1);
-    frame.set(6, rateCode);
-    return withBytes(frame, 7, parameters, kSystemLength - 1 - 7);
-}
-
-QByteArray rateSwitchRequest(std::uint8_t model)
-{
-    return serialRateWrite(model, controller_codes::kRate57600, QByteArray(6, char(0xFF)));
+    frame.set(6, controller_codes::kRate57600);
+    frame.setBytes(7, QByteArray(6, char(0xFF)));
+    return frame.finish();
 }
 
 QByteArray keepAlivePoll(std::uint8_t model)
@@ -113,58 +83,9 @@ QByteArray keepAlivePoll(std::uint8_t model)
     return system(model, 0x04, {});
 }
 
-QByteArray lightTest(std::uint8_t model, std::uint8_t first, std::uint8_t second, bool on)
-{
-    return system(model, 0x05, {{5, 1}, {6, first}, {7, second}, {8, on ? 1 : 0}});
-}
-
-QByteArray effectChannelTestRead(std::uint8_t model, std::uint8_t slot)
-{
-    return system(model, 0x06, {{5, 0}, {7, 0x11}, {11, slot}}, 64);
-}
-
-QByteArray effectChannelTestWrite(std::uint8_t model, std::uint8_t slot, const QByteArray& values)
-{
-    CommandFrame frame(64, kSystem, model, 0x06);
-    frame.set(5, 1);
-    frame.set(7, 0x11);
-    frame.set(11, slot);
-    return withBytes(frame, 22, values, 32);
-}
-
-QByteArray effectChannelFill(std::uint8_t model, bool allSlots, std::uint8_t value, std::uint8_t slot)
-{
-    return system(model, 0x07, {{5, allSlots ? 6 : 5}, {6, value}, {10, slot}}, 30);
-}
-
-QByteArray dmxChannelTestRead(std::uint8_t model, std::uint8_t page)
-{
-    return system(model, 0xF6, {{5, 0}, {7, 0x11}, {11, page}}, 64);
-}
-
-QByteArray dmxChannelTestWrite(std::uint8_t model, std::uint8_t page, const QByteArray& values)
-{
-    CommandFrame frame(64, kSystem, model, 0xF6);
-    frame.set(5, 1);
-    frame.set(7, 0x11);
-    frame.set(11, page);
-    constexpr std::uint8_t kLastPage = 26;
-    return withBytes(frame, 22, values, page == kLastPage ? 12 : 20);
-}
-
-QByteArray dmxChannelFill(std::uint8_t model, bool allPages, std::uint8_t value, std::uint8_t page)
-{
-    return system(model, 0xF7, {{5, allPages ? 6 : 5}, {6, value}, {10, page}}, 30);
-}
-
 QByteArray formatAll(std::uint8_t model, const controller_protocol::GuardValue& guard)
 {
     return guarded(model, 0x08, guard);
-}
-
-QByteArray endDimmingSetting(std::uint8_t model, const controller_protocol::GuardValue& guard)
-{
-    return guarded(model, 0x09, guard);
 }
 
 QByteArray farewell(std::uint8_t model, const controller_protocol::GuardValue& guard)
@@ -177,13 +98,6 @@ QByteArray restartController(std::uint8_t model)
     return system(model, 0x0B, {});
 }
 
-QByteArray rdmModeSwitch(std::uint8_t model, bool enter)
-{
-    CommandFrame frame(20, 0x60, model, 0x11);
-    frame.set(6, enter ? 0xF1 : 0xF0);
-    return frame.finish();
-}
-
 QByteArray keyPress(std::uint8_t keyCode)
 {
     return bytesOf({0xFB, keyCode, 0xC0});
@@ -192,11 +106,6 @@ QByteArray keyPress(std::uint8_t keyCode)
 QByteArray keyPair(bool second)
 {
     return bytesOf({0xFB, 0x19, second ? 0xB1 : 0xB0});
-}
-
-QByteArray centralControlTest(std::uint8_t codeIndex)
-{
-    return bytesOf({0xEA, 0x05, 0xE1, codeIndex, 0xFF});
 }
 
 }  // namespace system_frames

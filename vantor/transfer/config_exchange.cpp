@@ -1,5 +1,4 @@
-// Configuration backup and load: fixed-size packets of the parts 1, 2, 3 and 6.
-#include "vantor/transfer/transfer_engine.h"
+#include "vantor/transfer/config_exchange.h"
 
 #include "vantor/transfer/config_package.h"
 #include "vantor/transfer/transfer_frames.h"
@@ -8,7 +7,6 @@
 #include <array>
 
 namespace {
-constexpr int kRetryMs = 3000;
 constexpr int kPaceMs = 100;
 constexpr int kNextRequestPaceMs = 20;
 
@@ -40,17 +38,60 @@ int progressRangeOfPart(int part)
 }
 }  // namespace
 
-void TransferEngine::requestPartHeader(int part)
+ConfigExchange::ConfigExchange(ExchangeSlot& slot) : TransferExchange(slot) {}
+
+TransferStartOutcome ConfigExchange::startBackup(const QString& path)
+{
+    takeSlot();
+    if (!openOutput(path))
+        return {TransferStart::FileNotOpened, {}};
+    job_.kind = TransferKind::ConfigBackup;
+    beginTransfer(ExchangeTimer::ConfigBackupRate);
+    return {TransferStart::Started, {}};
+}
+
+TransferStartOutcome ConfigExchange::startLoad(const QString& path, int selection)
+{
+    const std::vector<int> parts = config_package::partsForSelection(selection);
+    if (parts.empty())
+        return {TransferStart::InvalidRequest, {}};
+    takeSlot();
+    if (!openInput(path))
+        return {TransferStart::FileNotOpened, {}};
+    loadParts_ = parts;
+    loadPartPosition_ = 0;
+    job_.kind = TransferKind::ConfigLoad;
+    beginTransfer(ExchangeTimer::ConfigLoadRate);
+    return {TransferStart::Started, {}};
+}
+
+void ConfigExchange::startAfterRate()
+{
+    if (job_.kind == TransferKind::ConfigBackup) {
+        requestPartHeader(1);
+        return;
+    }
+    slot_.stop(ExchangeTimer::ConfigLoadPacket);
+    if (!input_ || !config_package::validate(*input_)) {
+        failFileFormat();
+        return;
+    }
+    // Nothing of the selection in the file is a file-format fault too.
+    if (!sendNextPacketFrom(0))
+        failFileFormat();
+}
+
+void ConfigExchange::requestPartHeader(int part)
 {
     slot_.stop(ExchangeTimer::ConfigBackupPartHeader);
     slot_.stop(ExchangeTimer::ConfigBackupRate);
     job_.fileNo = part;
     progress_.setPart(backupPosition(part) + 1, int(kBackupParts.size()));
     const QByteArray request = configPartHeaderRequest(modelCode_, part);
-    slot_.request(ExchangeTimer::ConfigBackupPartHeader, request, kRetryMs, kPaceMs);
+    slot_.request(ExchangeTimer::ConfigBackupPartHeader, request, kPaceMs);
 }
 
-void TransferEngine::configPartHeaderReply(const QByteArray& frame)
+void ConfigExchange::partHeaderReply(const QByteArray& frame)
 {
     if (job_.kind != TransferKind::ConfigBackup)
         return;
@@ -66,16 +107,16 @@ void TransferEngine::configPartHeaderReply(const QByteArray& frame)
     job_.packetCount = reply->number;
     if (job_.packetCount <= 0) {
         // An empty part has nothing to fetch; go on with the next one.
-        nextConfigBackupPart();
+        requestNextBackupPart();
         return;
     }
     progress_.setRange(job_.packetCount);
     job_.packetNo = 1;
     const QByteArray request = configPacketRequest(modelCode_, job_.fileNo, job_.packetNo);
-    slot_.request(ExchangeTimer::ConfigBackupPacket, request, kRetryMs, kPaceMs);
+    slot_.request(ExchangeTimer::ConfigBackupPacket, request, kPaceMs);
 }
 
-void TransferEngine::configPacket(const QByteArray& packet)
+void ConfigExchange::packet(const QByteArray& packet)
 {
     if (job_.kind != TransferKind::ConfigBackup || packet.size() < data_packet::kLength)
         return;
@@ -91,15 +132,15 @@ void TransferEngine::configPacket(const QByteArray& packet)
         output_->write(storedConfigPacket(packet));
     progress_.setPosition(job_.packetNo);
     if (job_.packetNo >= job_.packetCount) {
-        nextConfigBackupPart();
+        requestNextBackupPart();
         return;
     }
     const QByteArray request = configPacketRequest(modelCode_, job_.fileNo, job_.packetNo + 1);
     ++job_.packetNo;
-    slot_.request(ExchangeTimer::ConfigBackupPacket, request, kRetryMs, kNextRequestPaceMs);
+    slot_.request(ExchangeTimer::ConfigBackupPacket, request, kNextRequestPaceMs);
 }
 
-void TransferEngine::nextConfigBackupPart()
+void ConfigExchange::requestNextBackupPart()
 {
     const int next = nextBackupPart(job_.fileNo);
     if (next != 0) {
@@ -109,32 +150,30 @@ void TransferEngine::nextConfigBackupPart()
     endWithRateSwitch(commitOutput() ? Outcome::Completed : Outcome::Failed);
 }
 
-// Sends the first packet found for the selection's parts from `partPosition` on; false when
-// none of them has a packet.
-bool TransferEngine::sendNextConfigPacketFrom(size_t partPosition)
+bool ConfigExchange::sendNextPacketFrom(size_t partPosition)
 {
-    for (size_t at = partPosition; at < configParts_.size(); ++at) {
+    for (size_t at = partPosition; at < loadParts_.size(); ++at) {
         input_->seek(0);
-        if (std::optional<QByteArray> stored = config_package::nextPacketOfPart(*input_, configParts_[at])) {
-            configPartPosition_ = at;
-            job_.fileNo = configParts_[at];
-            progress_.setPart(int(at) + 1, int(configParts_.size()));
-            sendConfigPacket(*stored);
+        if (std::optional<QByteArray> stored = config_package::nextPacketOfPart(*input_, loadParts_[at])) {
+            loadPartPosition_ = at;
+            job_.fileNo = loadParts_[at];
+            progress_.setPart(int(at) + 1, int(loadParts_.size()));
+            sendPacket(*stored);
             return true;
         }
     }
     return false;
 }
 
-void TransferEngine::sendConfigPacket(const QByteArray& stored)
+void ConfigExchange::sendPacket(const QByteArray& stored)
 {
     transmitPacket_ = stored;
     // Each new packet is progress: a whole load takes longer than one deadline.
-    slot_.request(ExchangeTimer::ConfigLoadPacket, kRetryMs,
+    slot_.request(ExchangeTimer::ConfigLoadPacket,
                   [this] { link_.send(configPacketToSend(transmitPacket_, modelCode_), kPaceMs); });
 }
 
-void TransferEngine::configPacketAcknowledged(const QByteArray& frame)
+void ConfigExchange::packetAcknowledged(const QByteArray& frame)
 {
     if (job_.kind != TransferKind::ConfigLoad || !input_)
         return;
@@ -149,10 +188,10 @@ void TransferEngine::configPacketAcknowledged(const QByteArray& frame)
     progress_.setRange(progressRangeOfPart(reply->part));
     progress_.setPosition(reply->number);
     if (std::optional<QByteArray> stored = config_package::nextPacketOfPart(*input_, job_.fileNo)) {
-        sendConfigPacket(*stored);
+        sendPacket(*stored);
         return;
     }
-    if (sendNextConfigPacketFrom(configPartPosition_ + 1))
+    if (sendNextPacketFrom(loadPartPosition_ + 1))
         return;
     input_.reset();
     endWithRateSwitch(Outcome::Completed);

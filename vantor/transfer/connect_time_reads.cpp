@@ -4,9 +4,6 @@
 
 namespace {
 
-constexpr int kRetryMs = 1000;
-constexpr int kLibraryRetryMs = 2000;
-
 constexpr int kLibraryNames = int(TransferKind::ReadLibraryNames);
 constexpr int kLampGroups = int(TransferKind::ReadLampGroups);
 constexpr int kLamps = int(TransferKind::ReadLamps);
@@ -30,7 +27,7 @@ ConnectTimeReads::ConnectTimeReads(ExchangeSlot& slot, ModelFeed& feed, QObject*
 
 std::optional<FigureTable> ConnectTimeReads::figureTableAsked() const
 {
-    if (slot_.job().chain != read_chain::Full)
+    if (step_.chain != read_chain::Full)
         return std::nullopt;
     if (awaiting(kMotionNames))
         return FigureTable::Motion;
@@ -41,11 +38,12 @@ std::optional<FigureTable> ConnectTimeReads::figureTableAsked() const
 
 bool ConnectTimeReads::awaiting(int kind) const
 {
-    return slot_.heldBy(*this) && int(slot_.job().kind) == kind;
+    return slot_.heldBy(*this) && int(step_.kind) == kind;
 }
 
 bool ConnectTimeReads::close(ExchangeSlot::Outcome outcome)
 {
+    step_ = {};
     return outcome == ExchangeSlot::Outcome::Completed;
 }
 
@@ -58,8 +56,8 @@ bool ConnectTimeReads::begin(int chain, int operation)
 {
     // Whatever ran before is over; its timers and file go.
     slot_.take(*this);
-    TransferJob& job = slot_.job();
-    job.chain = chain;
+    step_ = {};
+    step_.chain = chain;
     ProgressState& progress = slot_.progress();
     const bool mustShow = !progress.isRunning();
     progress.setOperation(operation);
@@ -70,10 +68,9 @@ bool ConnectTimeReads::begin(int chain, int operation)
 
 void ConnectTimeReads::startStep(int kind, int count)
 {
-    TransferJob& job = slot_.job();
-    job.kind = TransferKind(kind);
-    job.packetNo = 1;
-    job.packetCount = count;
+    step_.kind = TransferKind(kind);
+    step_.recordNo = 1;
+    step_.recordCount = count;
     slot_.progress().setOperation(kind);
 }
 
@@ -116,7 +113,7 @@ void ConnectTimeReads::requestLibraryNames()
     libraryPagesSeen_.clear();
     libraryTotal_ = -1;
     const QByteArray request = libraryTableReadRequest(slot_.link().modelCode());
-    slot_.request(ExchangeTimer::ReadLibraryNames, kLibraryRetryMs, [this, request] {
+    slot_.request(ExchangeTimer::ReadLibraryNames, [this, request] {
         // Each ask starts the page count afresh.
         libraryPagesSeen_.clear();
         libraryTotal_ = -1;
@@ -126,22 +123,22 @@ void ConnectTimeReads::requestLibraryNames()
 
 void ConnectTimeReads::requestLamp()
 {
-    slot_.request(ExchangeTimer::ReadLamp, lampReadRequest(slot_.link().modelCode(), slot_.job().packetNo), kRetryMs);
+    slot_.request(ExchangeTimer::ReadLamp, lampReadRequest(slot_.link().modelCode(), step_.recordNo));
 }
 
 void ConnectTimeReads::requestGroup()
 {
-    slot_.request(ExchangeTimer::ReadGroup, groupReadRequest(slot_.link().modelCode(), slot_.job().packetNo), kRetryMs);
+    slot_.request(ExchangeTimer::ReadGroup, groupReadRequest(slot_.link().modelCode(), step_.recordNo));
 }
 
 void ConnectTimeReads::requestChannelBlock()
 {
-    slot_.request(ExchangeTimer::ReadChannelData, channelDataRequest(slot_.link().modelCode(), slot_.job().packetNo), kRetryMs);
+    slot_.request(ExchangeTimer::ReadChannelData, channelDataRequest(slot_.link().modelCode(), step_.recordNo));
 }
 
 void ConnectTimeReads::requestSceneModule()
 {
-    slot_.request(ExchangeTimer::ReadSceneModule, sceneModuleRequest(slot_.link().modelCode(), slot_.job().packetNo), kRetryMs);
+    slot_.request(ExchangeTimer::ReadSceneModule, sceneModuleRequest(slot_.link().modelCode(), step_.recordNo));
 }
 
 void ConnectTimeReads::requestFigurePage()
@@ -149,8 +146,8 @@ void ConnectTimeReads::requestFigurePage()
     const bool motion = awaiting(kMotionNames);
     const QByteArray request = figureNamesRequest(slot_.link().modelCode(),
                                                   motion ? FigureTable::Motion : FigureTable::Colour,
-                                                  slot_.job().packetNo);
-    slot_.request(motion ? ExchangeTimer::ReadMotionFigureNames : ExchangeTimer::ReadColourFigureNames, request, kRetryMs);
+                                                  step_.recordNo);
+    slot_.request(motion ? ExchangeTimer::ReadMotionFigureNames : ExchangeTimer::ReadColourFigureNames, request);
 }
 
 bool ConnectTimeReads::cancelledFinish()
@@ -164,12 +161,11 @@ bool ConnectTimeReads::cancelledFinish()
 // The awaited record arrived: the bar moves and the next record (or table) is asked for.
 void ConnectTimeReads::advanceRecord(ExchangeTimer timer)
 {
-    TransferJob& job = slot_.job();
     slot_.stop(timer);
     ProgressState& progress = slot_.progress();
-    progress.setRange(job.packetCount);
-    progress.setPosition(job.packetNo);
-    ++job.packetNo;
+    progress.setRange(step_.recordCount);
+    progress.setPosition(step_.recordNo);
+    ++step_.recordNo;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -177,8 +173,7 @@ void ConnectTimeReads::advanceRecord(ExchangeTimer timer)
 
 void ConnectTimeReads::libraryPageRead(int pageNo, int total)
 {
-    const TransferJob& job = slot_.job();
-    if (!awaiting(kLibraryNames) || (job.chain != read_chain::Full && job.chain != read_chain::LibraryNamesOnly))
+    if (!awaiting(kLibraryNames) || (step_.chain != read_chain::Full && step_.chain != read_chain::LibraryNamesOnly))
         return;
     if (cancelledFinish())
         return;
@@ -193,7 +188,7 @@ void ConnectTimeReads::libraryPageRead(int pageNo, int total)
             return;
     }
     slot_.stop(ExchangeTimer::ReadLibraryNames);
-    if (job.chain == read_chain::Full) {
+    if (step_.chain == read_chain::Full) {
         startStep(kLamps, CDataModel::kLamps);
         requestLamp();
     } else {
@@ -203,17 +198,16 @@ void ConnectTimeReads::libraryPageRead(int pageNo, int total)
 
 void ConnectTimeReads::lampRead(int lampNo)
 {
-    const TransferJob& job = slot_.job();
-    if (!awaiting(kLamps) || (job.chain != read_chain::Full && job.chain != read_chain::LampsOnly))
+    if (!awaiting(kLamps) || (step_.chain != read_chain::Full && step_.chain != read_chain::LampsOnly))
         return;
     if (cancelledFinish())
         return;
-    if (lampNo != job.packetNo)
+    if (lampNo != step_.recordNo)
         return;
     advanceRecord(ExchangeTimer::ReadLamp);
-    if (job.packetNo <= CDataModel::kLamps) {
+    if (step_.recordNo <= CDataModel::kLamps) {
         requestLamp();
-    } else if (job.chain == read_chain::Full) {
+    } else if (step_.chain == read_chain::Full) {
         startStep(kLampGroups, CDataModel::kGroups);
         requestGroup();
     } else {
@@ -223,17 +217,16 @@ void ConnectTimeReads::lampRead(int lampNo)
 
 void ConnectTimeReads::groupRead(int groupNo)
 {
-    const TransferJob& job = slot_.job();
-    if (!awaiting(kLampGroups) || (job.chain != read_chain::Full && job.chain != read_chain::LampGroupsOnly))
+    if (!awaiting(kLampGroups) || (step_.chain != read_chain::Full && step_.chain != read_chain::LampGroupsOnly))
         return;
     if (cancelledFinish())
         return;
-    if (groupNo != job.packetNo)
+    if (groupNo != step_.recordNo)
         return;
     advanceRecord(ExchangeTimer::ReadGroup);
-    if (job.packetNo <= CDataModel::kGroups) {
+    if (step_.recordNo <= CDataModel::kGroups) {
         requestGroup();
-    } else if (job.chain == read_chain::Full) {
+    } else if (step_.chain == read_chain::Full) {
         startStep(kChannelData, CDataModel::kChannelBlocks);
         requestChannelBlock();
     } else {
@@ -243,15 +236,14 @@ void ConnectTimeReads::groupRead(int groupNo)
 
 void ConnectTimeReads::channelBlockRead(int blockNo)
 {
-    const TransferJob& job = slot_.job();
-    if (!awaiting(kChannelData) || job.chain != read_chain::Full)
+    if (!awaiting(kChannelData) || step_.chain != read_chain::Full)
         return;
     if (cancelledFinish())
         return;
-    if (blockNo != job.packetNo)
+    if (blockNo != step_.recordNo)
         return;
     advanceRecord(ExchangeTimer::ReadChannelData);
-    if (job.packetNo <= CDataModel::kChannelBlocks) {
+    if (step_.recordNo <= CDataModel::kChannelBlocks) {
         requestChannelBlock();
     } else {
         startStep(kSceneModules, CDataModel::kGroups);
@@ -261,15 +253,14 @@ void ConnectTimeReads::channelBlockRead(int blockNo)
 
 void ConnectTimeReads::sceneModuleRead(int recordNo)
 {
-    const TransferJob& job = slot_.job();
-    if (!awaiting(kSceneModules) || job.chain != read_chain::Full)
+    if (!awaiting(kSceneModules) || step_.chain != read_chain::Full)
         return;
     if (cancelledFinish())
         return;
-    if (recordNo != job.packetNo)
+    if (recordNo != step_.recordNo)
         return;
     advanceRecord(ExchangeTimer::ReadSceneModule);
-    if (job.packetNo <= CDataModel::kGroups) {
+    if (step_.recordNo <= CDataModel::kGroups) {
         requestSceneModule();
     } else {
         startStep(kMotionNames, figure_name_page::kPages);
@@ -284,12 +275,11 @@ void ConnectTimeReads::figurePageRead(FigureTable table, int pageNo)
         return;
     if (cancelledFinish())
         return;
-    const TransferJob& job = slot_.job();
-    if (pageNo != job.packetNo)
+    if (pageNo != step_.recordNo)
         return;
     const bool motion = table == FigureTable::Motion;
     advanceRecord(motion ? ExchangeTimer::ReadMotionFigureNames : ExchangeTimer::ReadColourFigureNames);
-    if (job.packetNo <= figure_name_page::kPages) {
+    if (step_.recordNo <= figure_name_page::kPages) {
         requestFigurePage();
     } else if (motion) {
         startStep(kColourNames, figure_name_page::kPages);

@@ -10,6 +10,15 @@
 
 class ModelFeed;
 
+// Which connect-time reads follow each other.
+namespace read_chain {
+inline constexpr int LibraryNamesOnly = 0;
+inline constexpr int LampGroupsOnly = 1;
+inline constexpr int LampsOnly = 2;
+inline constexpr int Full = 7;
+inline constexpr int None = 8;
+}  // namespace read_chain
+
 // Reads the controller's tables one record at a time, behind the progress dialog: library names,
 // lamps, groups, channel data, scene modules, motion and colour figure names (the full chain
 // after connecting), or one table for the lamp and group pages. The model's feed stores every
@@ -17,6 +26,15 @@ class ModelFeed;
 class ConnectTimeReads : public QObject, public ExchangeSlot::Exchange {
     Q_OBJECT
 public:
+    // Where the reads stand: which table, which record of it is asked for, and which tables
+    // follow (read_chain).
+    struct Step {
+        TransferKind kind = TransferKind::Idle;
+        int chain = read_chain::None;
+        int recordNo = 0;
+        int recordCount = 0;
+    };
+
     ConnectTimeReads(ExchangeSlot& slot, ModelFeed& feed, QObject* parent = nullptr);
 
     // Each returns true when the progress dialog was not up yet: the progress state has been
@@ -32,10 +50,12 @@ public:
 
     // Whether the step that reads `kind` is the one running now.
     bool awaiting(int kind) const;
+    const Step& step() const { return step_; }
 
     // ExchangeSlot::Exchange
     bool close(ExchangeSlot::Outcome outcome) override;
     void deadlinePassed() override;
+    TransferKind runningKind() const override { return step_.kind; }
 
 private:
     bool begin(int chain, int operation);
@@ -58,6 +78,7 @@ private:
     void figurePageRead(FigureTable table, int pageNo);
 
     ExchangeSlot& slot_;
+    Step step_;
     std::set<int> libraryPagesSeen_;
     int libraryTotal_ = -1;
 };

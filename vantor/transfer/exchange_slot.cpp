@@ -28,19 +28,18 @@ void ExchangeSlot::take(Exchange& exchange)
     timers_.stopAll();
     if (holder_)
         holder_->close(Outcome::Cancelled);
-    job_.reset();
     holder_ = &exchange;
 }
 
-void ExchangeSlot::request(ExchangeTimer timer, const QByteArray& bytes, int retryMs, int delayAfterMs)
+void ExchangeSlot::request(ExchangeTimer timer, const QByteArray& bytes, int delayAfterMs)
 {
-    request(timer, retryMs, [this, bytes, delayAfterMs] { link_.send(bytes, delayAfterMs); });
+    request(timer, [this, bytes, delayAfterMs] { link_.send(bytes, delayAfterMs); });
 }
 
-void ExchangeSlot::request(ExchangeTimer timer, int retryMs, std::function<void()> send)
+void ExchangeSlot::request(ExchangeTimer timer, std::function<void()> send)
 {
     send();
-    timers_.arm(int(timer), retryMs, std::move(send));
+    timers_.arm(int(timer), retryIntervalMs(timer), std::move(send));
     timers_.markStep();
 }
 
@@ -48,7 +47,6 @@ void ExchangeSlot::finish(Outcome outcome)
 {
     timers_.stopAll();
     const bool success = holder_ ? holder_->close(outcome) : outcome == Outcome::Completed;
-    job_.reset();
     // After the user broke off, the dialog is gone and wants no result.
     if (outcome != Outcome::Cancelled)
         progress_.reportResult(success);

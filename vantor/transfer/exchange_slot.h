@@ -1,7 +1,7 @@
 #pragma once
 #include "common/scheduler.h"
 #include "vantor/link/transfer_link.h"
-#include "vantor/transfer/transfer_job.h"
+#include "vantor/transfer/transfer_kind.h"
 #include "vantor/transfer/exchange_timers.h"
 #include "vantor/transfer/progress_state.h"
 #include "vantor/transfer/retry_timers.h"
@@ -32,6 +32,8 @@ public:
         virtual bool close(Outcome outcome) = 0;
         // No answer moved the job on before the deadline; timers are already stopped.
         virtual void deadlinePassed() = 0;
+        // What the exchange is doing now; Idle when it holds the slot but has nothing under way.
+        virtual TransferKind runningKind() const = 0;
     };
 
     static constexpr qint64 kDeadlineMs = RetryTimers::kDeadlineMs;
@@ -42,16 +44,16 @@ public:
     TransferLink& link() { return link_; }
     Scheduler& scheduler() { return scheduler_; }
     ProgressState& progress() { return progress_; }
-    TransferJob& job() { return job_; }
-    const TransferJob& job() const { return job_; }
-    bool idle() const { return job_.idle(); }
+    bool idle() const { return runningKind() == TransferKind::Idle; }
+    TransferKind runningKind() const { return holder_ ? holder_->runningKind() : TransferKind::Idle; }
     bool heldBy(const Exchange& exchange) const { return holder_ == &exchange; }
 
     void take(Exchange& exchange);
-    // Sends now and on every tick of `timer` until stopped; the step clock restarts.
-    void request(ExchangeTimer timer, const QByteArray& bytes, int retryMs, int delayAfterMs = 0);
+    // Sends now and on every tick of `timer` (at its interval in exchange_timers.h) until
+    // stopped; the step clock restarts.
+    void request(ExchangeTimer timer, const QByteArray& bytes, int delayAfterMs = 0);
     // The same with a request built afresh each time.
-    void request(ExchangeTimer timer, int retryMs, std::function<void()> send);
+    void request(ExchangeTimer timer, std::function<void()> send);
     void stop(ExchangeTimer timer) { timers_.stop(int(timer)); }
     bool armed(ExchangeTimer timer) const { return timers_.isArmed(int(timer)); }
     void stopTimers() { timers_.stopAll(); }
@@ -61,7 +63,6 @@ public:
 private:
     TransferLink& link_;
     Scheduler& scheduler_;
-    TransferJob job_;
     ProgressState& progress_;
     RetryTimers timers_;
     Exchange* holder_ = nullptr;

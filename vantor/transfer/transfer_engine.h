@@ -1,45 +1,26 @@
 #pragma once
-#include "common/scheduler.h"
-#include "vantor/transfer/progress_state.h"
+#include "vantor/transfer/config_exchange.h"
 #include "vantor/transfer/exchange_slot.h"
+#include "vantor/transfer/file_backup_exchange.h"
+#include "vantor/transfer/file_load_exchange.h"
+#include "vantor/transfer/transfer_start.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QObject>
-#include <QSaveFile>
 #include <QString>
 
-#include <functional>
-#include <memory>
-#include <vector>
-
-// Moves whole controller files and the system configuration between the controller and PC files:
-// one request, one answer, a retry timer on every request and a 15 s deadline per step. Runs on
-// the UI thread from the link's answers and the scheduler's timers; a start call prepares the
-// job and the PC file and returns, and the caller then shows the progress dialog, which watches
-// `ProgressState`.
-//
-// Backups write through QSaveFile: a file appears (or replaces the old one) only when it arrived
-// complete; a failed or cancelled backup leaves the old file as it was. Loads check a package or
-// configuration package in full before the first byte goes out.
-class TransferEngine : public QObject, public ExchangeSlot::Exchange {
+// The pages' door to the transfers: file backups, file loads and the configuration, each an
+// exchange of its own on the slot. A start call prepares the job and the PC file and returns;
+// the caller then shows the progress dialog, which watches `ProgressState`. Answers go to the
+// transfer that runs.
+class TransferEngine : public QObject {
     Q_OBJECT
 public:
-    enum class Start {
-        Started,
-        FileNotOpened,      // the PC file could not be created or opened; ends without a message
-        FolderNotCreated,   // "创建文件夹%s失败。" with `folder`
-        UnsafeName,         // a library name that would leave the library folder
-        InvalidRequest,     // kind, index or selection outside the tables
-    };
-    struct StartOutcome {
-        Start result;
-        QString folder;
-        bool started() const { return result == Start::Started; }
-    };
+    using Start = TransferStart;
+    using StartOutcome = TransferStartOutcome;
+    using Outcome = ExchangeSlot::Outcome;
 
     explicit TransferEngine(ExchangeSlot& slot, QObject* parent = nullptr);
-    ~TransferEngine() override;
 
     // Folder that holds the per-kind folders ("场景效果灯", "标准灯具库文件", ...).
     void setProgramFolder(const QString& folder) { programFolder_ = folder; }
@@ -66,80 +47,21 @@ public:
     void rateAcknowledged();
     void fileTransferReply(const QByteArray& frame);
     void fileDataPacket(const QByteArray& packet);
-    void configPartHeaderReply(const QByteArray& frame);
-    void configPacket(const QByteArray& packet);
-    void configPacketAcknowledged(const QByteArray& frame);
+    void configPartHeaderReply(const QByteArray& frame) { config_.partHeaderReply(frame); }
+    void configPacket(const QByteArray& packet) { config_.packet(packet); }
+    void configPacketAcknowledged(const QByteArray& frame) { config_.packetAcknowledged(frame); }
 
-    using Outcome = ExchangeSlot::Outcome;
     // The finishing step: every transfer timer stopped, the PC file closed (kept only when
     // complete), the result reported, the job idle.
     void finishJob(Outcome outcome = Outcome::Completed) { slot_.finish(outcome); }
 
-    const TransferJob& job() const { return slot_.job(); }
-
-    // ExchangeSlot::Exchange
-    bool close(Outcome outcome) override;
-    void deadlinePassed() override;
+    // The record of the transfer holding the slot (an idle one when none does).
+    const TransferJob& job() const;
 
 private:
-    enum class FileMode { Package, Folder, Single };
-
-    // Start helpers.
-    void abandonCurrent();
-    // One mode of a scene or sound effect file, in a PC file the caller chose.
-    void setUpSingleFileJob(TransferKind kind, int mode);
-    void beginTransfer(ExchangeTimer rateTimer, int rateIntervalMs);
-    StartOutcome ensureFolder(const QString& folder);
-    std::vector<TransferKind> kindChain(TransferKind first) const;
-
-    // File backup.
-    void startBackupAfterRate();
-    void requestHeader();
-    void onHeaderReply(int fileNo, int fileIndex, int size);
-    void requestPacket();
-    void nextBackupIndex();
-
-    // File load.
-    void startLoadAfterRate();
-    bool prepareLoadFromPackage(bool withSection);
-    void showLoadText();
-    void announce();
-    void onAnnouncementReply(int fileNo, int fileIndex);
-    void sendFilePacket();
-    void onPacketAcknowledged(int fileNo, int fileIndex, int packetNo);
-    void nextLoadIndex();
-    bool foldersHoldEveryFile();
-
-    // Folder mode and the end of single-file backups; false when the job ended.
-    bool openPerIndexFile();
-    void endWithRateSwitch(Outcome outcome);
-
-    // Configuration.
-    void requestPartHeader(int part);
-    void nextConfigBackupPart();
-    bool sendNextConfigPacketFrom(size_t partPosition);
-    void sendConfigPacket(const QByteArray& stored);
-
-    bool cancelledNow();
-    // Answers move only a job of the engine's own, never one another exchange holds.
-    bool runsJob() const { return !job_.idle() && slot_.heldBy(*this); }
-    bool commitOutput();
-    void discardOutput();
-
     ExchangeSlot& slot_;
-    TransferLink& link_;
-    ProgressState& progress_;
-    TransferJob& job_;
     QString programFolder_;
-    std::uint8_t modelCode_ = 0;
-    FileMode mode_ = FileMode::Single;
-    bool awaitingRate_ = false;
-
-    std::unique_ptr<QSaveFile> output_;
-    std::unique_ptr<QFile> input_;
-    QString singlePath_;
-    QByteArray transmitPacket_;
-
-    std::vector<int> configParts_;
-    size_t configPartPosition_ = 0;
+    FileBackupExchange backup_;
+    FileLoadExchange load_;
+    ConfigExchange config_;
 };

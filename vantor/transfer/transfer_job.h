@@ -5,17 +5,8 @@
 
 #include <map>
 
-// Which connect-time reads follow each other.
-namespace read_chain {
-inline constexpr int LibraryNamesOnly = 0;
-inline constexpr int LampGroupsOnly = 1;
-inline constexpr int LampsOnly = 2;
-inline constexpr int Full = 7;
-inline constexpr int None = 8;
-}  // namespace read_chain
-
-// The record that drives the one transfer (or connect-time read) that runs at a time. The PC file
-// of a transfer is held by the engine, next to this record.
+// The record that drives a file or configuration transfer. The PC file is held by the transfer,
+// next to this record.
 struct TransferJob {
     qint32 fileNo = 0;
     qint32 packetCount = 0;
@@ -26,7 +17,6 @@ struct TransferJob {
     qint32 fileSize = 0;
     TransferKind kind = TransferKind::Idle;
     qint32 wholeKind = 0;
-    qint32 chain = read_chain::None;
     bool packageMode = false;
     std::map<int, QString> libraryNames;
     std::map<int, bool> doneIndexes;
@@ -38,7 +28,6 @@ struct TransferJob {
     {
         fileNo = packetCount = packetNo = fileIndex = lastIndex = lastPacketBytes = fileSize = 0;
         kind = TransferKind::Idle;
-        chain = read_chain::None;
     }
 
     // Packets of 512 bytes; an empty file has no packets (backups count them this way).

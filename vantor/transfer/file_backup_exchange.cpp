@@ -1,5 +1,4 @@
-// File backup, controller to PC.
-#include "vantor/transfer/transfer_engine.h"
+#include "vantor/transfer/file_backup_exchange.h"
 
 #include "vantor/transfer/package_file.h"
 #include "vantor/transfer/transfer_frames.h"
@@ -7,25 +6,73 @@
 
 #include <QDir>
 
-namespace {
-constexpr int kRetryMs = 200;
-}  // namespace
+FileBackupExchange::FileBackupExchange(ExchangeSlot& slot, const QString& programFolder)
+    : TransferExchange(slot),
+      programFolder_(programFolder)
+{
+}
 
-void TransferEngine::startBackupAfterRate()
+TransferStartOutcome FileBackupExchange::startKind(TransferKind kind, int fileNo, int lastIndex, bool packageMode,
+                                                   const QString& packagePath)
+{
+    const FileKindInfo* info = fileKindInfo(kind);
+    if (!isBackupKind(kind) || lastIndex < 1 || lastIndex > 255)
+        return {TransferStart::InvalidRequest, {}};
+    takeSlot();
+    mode_ = packageMode || info->packageOnly ? FileMode::Package : FileMode::Folder;
+    if (mode_ == FileMode::Package) {
+        if (!openOutput(packagePath))
+            return {TransferStart::FileNotOpened, {}};
+        output_->write(packageSectionHeader(sectionNameField(kind)));
+    } else {
+        const TransferStartOutcome folder = ensureFolder(transfer_paths::kindFolder(programFolder_, kind));
+        if (!folder.started())
+            return folder;
+    }
+    job_.kind = kind;
+    job_.fileNo = fileNo;
+    job_.lastIndex = lastIndex;
+    job_.wholeKind = 1;
+    job_.packageMode = mode_ == FileMode::Package;
+    job_.fileIndex = 1;
+    beginTransfer(ExchangeTimer::FileBackupRate);
+    return {TransferStart::Started, {}};
+}
+
+TransferStartOutcome FileBackupExchange::startSingle(TransferKind kind, int mode, const QString& path)
+{
+    if ((kind != TransferKind::SceneEffectBackup && kind != TransferKind::SoundEffectBackup) || mode < 1
+        || mode > fileKindInfo(kind)->lastIndex)
+        return {TransferStart::InvalidRequest, {}};
+    takeSlot();
+    mode_ = FileMode::Single;
+    if (!openOutput(path))
+        return {TransferStart::FileNotOpened, {}};
+    job_.kind = kind;
+    job_.fileNo = fileKindInfo(kind)->fileNo;
+    job_.fileIndex = job_.lastIndex = mode;
+    job_.packetNo = 1;
+    beginTransfer(ExchangeTimer::FileBackupRate);
+    return {TransferStart::Started, {}};
+}
+
+void FileBackupExchange::startAfterRate()
 {
     if (mode_ == FileMode::Folder && !openPerIndexFile())
         return;
     requestHeader();
 }
 
-void TransferEngine::requestHeader()
+void FileBackupExchange::requestHeader()
 {
     const QByteArray request = fileHeaderRequest(modelCode_, job_.fileNo, job_.fileIndex);
-    slot_.request(ExchangeTimer::FileBackupHeader, request, kRetryMs);
+    slot_.request(ExchangeTimer::FileBackupHeader, request);
 }
 
-void TransferEngine::onHeaderReply(int fileNo, int fileIndex, int size)
+void FileBackupExchange::headerReply(int fileNo, int fileIndex, int size)
 {
+    if (!runsJob())
+        return;
     if (cancelledNow()) {
         finishJob(Outcome::Cancelled);
         return;
@@ -49,20 +96,20 @@ void TransferEngine::onHeaderReply(int fileNo, int fileIndex, int size)
         job_.packetNo = 1;
         requestPacket();
     } else {
-        nextBackupIndex();
+        nextIndex();
     }
 }
 
-void TransferEngine::requestPacket()
+void FileBackupExchange::requestPacket()
 {
     const QByteArray request = filePacketRequest(modelCode_, job_.fileNo, job_.fileIndex, job_.packetNo);
-    slot_.request(ExchangeTimer::FileBackupPacket, request, kRetryMs);
+    slot_.request(ExchangeTimer::FileBackupPacket, request);
     progress_.setPosition(job_.packetNo);
 }
 
-void TransferEngine::fileDataPacket(const QByteArray& packet)
+void FileBackupExchange::dataPacket(const QByteArray& packet)
 {
-    if (!isBackupKind(job_.kind) || packet.size() < data_packet::kLength)
+    if (!runsJob() || packet.size() < data_packet::kLength)
         return;
     if (cancelledNow()) {
         finishJob(Outcome::Cancelled);
@@ -82,10 +129,10 @@ void TransferEngine::fileDataPacket(const QByteArray& packet)
     if (job_.packetNo <= job_.packetCount)
         requestPacket();
     else
-        nextBackupIndex();
+        nextIndex();
 }
 
-void TransferEngine::nextBackupIndex()
+void FileBackupExchange::nextIndex()
 {
     ++job_.fileIndex;
     if (mode_ != FileMode::Package) {
@@ -114,12 +161,11 @@ void TransferEngine::nextBackupIndex()
     requestHeader();
 }
 
-bool TransferEngine::openPerIndexFile()
+bool FileBackupExchange::openPerIndexFile()
 {
-    const bool backup = isBackupKind(job_.kind);
     if (job_.fileIndex > job_.lastIndex) {
         const std::optional<TransferKind> next = chainedKind(job_.kind);
-        if (!backup || !next || mode_ == FileMode::Single) {
+        if (!next || mode_ == FileMode::Single) {
             endWithRateSwitch(commitOutput() ? Outcome::Completed : Outcome::Failed);
             return false;
         }
@@ -132,34 +178,18 @@ bool TransferEngine::openPerIndexFile()
         job_.doneIndexes.clear();
         progress_.setOperation(operationCode(*next));
     }
-    if (mode_ == FileMode::Single && !backup)
-        return true;
-    const QString libraryName =
-        job_.libraryNames.count(job_.fileIndex) ? job_.libraryNames.at(job_.fileIndex) : QString();
     const QString path = QDir(transfer_paths::kindFolder(programFolder_, job_.kind))
-                             .filePath(transfer_paths::folderFileName(job_.kind, job_.fileIndex, libraryName));
-    if (backup) {
-        if (!commitOutput()) {
-            endWithRateSwitch(Outcome::Failed);
-            return false;
-        }
-        output_ = std::make_unique<QSaveFile>(path);
-        if (!output_->open(QIODevice::WriteOnly)) {
-            output_.reset();
-            progress_.setFileFormatError();
-            endWithRateSwitch(Outcome::FileFormat);
-            return false;
-        }
-        return true;
+                             .filePath(transfer_paths::folderFileName(job_.kind, job_.fileIndex, QString()));
+    if (!commitOutput()) {
+        endWithRateSwitch(Outcome::Failed);
+        return false;
     }
-    input_ = std::make_unique<QFile>(path);
-    if (!input_->open(QIODevice::ReadOnly) || input_->size() > kLargestFileBytes) {
-        input_.reset();
+    output_ = std::make_unique<QSaveFile>(path);
+    if (!output_->open(QIODevice::WriteOnly)) {
+        output_.reset();
         progress_.setFileFormatError();
         endWithRateSwitch(Outcome::FileFormat);
         return false;
     }
-    job_.setLoadFileSize(int(input_->size()));
-    showLoadText();
     return true;
 }
