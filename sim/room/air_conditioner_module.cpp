@@ -107,6 +107,13 @@ QByteArray live(const ControllerState& state)
     return stored.size() == kLiveBytes ? stored : factoryLive();
 }
 
+void setRoomTemperature(ControllerState& state, std::uint8_t degrees)
+{
+    QByteArray bytes = live(state);
+    wire::put(bytes, kLiveRoom, degrees);
+    state.records[liveRecord()] = bytes;
+}
+
 QByteArray liveStatusFrame(const ControllerState& state)
 {
     const QByteArray bytes = live(state);

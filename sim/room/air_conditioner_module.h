@@ -19,6 +19,8 @@ QString settingsRecord();
 QString liveRecord();
 // The live state, factory values where nothing is stored.
 QByteArray live(const ControllerState& state);
+// The room warms or cools: the sensor of unit 1 now reads `degrees`.
+void setRoomTemperature(ControllerState& state, std::uint8_t degrees);
 // The status frame of unit 1 as the controller holds it now.
 QByteArray liveStatusFrame(const ControllerState& state);
 }  // namespace air_conditioner
