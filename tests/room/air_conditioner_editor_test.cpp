@@ -162,4 +162,18 @@ TEST_F(AirConditionerEditorTest, SettingsOutOfRangeLeaveTheirControls)
     EXPECT_EQ(shown.defaultExhaustIndex, 1);
 }
 
+TEST_F(AirConditionerEditorTest, AnswerToAnEarlierReadKeepsWhatWasWrittenSince)
+{
+    const QByteArray answer = hex("FD 14 63 B5 02 00 FF 02 02 01 18 02 05 6B 8C 1A 1C 51 00 00");
+    editor.readAll();
+    editor.setCentralMode(200);
+    editor.receiveSettings(answer);  // answers the read, asked before the write
+    EXPECT_EQ(editor.shown().centralMode, 200);
+    EXPECT_EQ(editor.shown().rs485Address, 5) << "the other fields count";
+
+    editor.readAll();
+    editor.receiveSettings(answer);
+    EXPECT_EQ(editor.shown().centralMode, 24) << "a read after the write counts whole";
+}
+
 }  // namespace

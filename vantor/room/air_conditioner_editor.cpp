@@ -14,6 +14,7 @@ AirConditionerEditor::AirConditionerEditor(FrameSender& sender, ModelCodeSource 
 
 void AirConditionerEditor::readAll()
 {
+    writtenSinceRead_.fill(false);
     sender_.send(air_conditioner_settings::readRequest(model()), kDelayMs);
     sender_.send(air_conditioner_control::readRequest(model()), kDelayMs);
 }
@@ -26,6 +27,7 @@ void AirConditionerEditor::sendControl(ControlField field, std::uint8_t value)
 
 void AirConditionerEditor::sendSettings(SettingsField field, std::uint8_t value)
 {
+    writtenSinceRead_[std::size_t(field)] = true;
     sender_.send(air_conditioner_settings::write(model(), field, value), kDelayMs,
                  air_conditioner_settings::supersedeKey(field));
 }
@@ -145,9 +147,12 @@ void AirConditionerEditor::restoreFactorySettings()
 
 void AirConditionerEditor::receiveSettings(const QByteArray& frame)
 {
-    const auto settings = air_conditioner_settings::decode(frame);
+    auto settings = air_conditioner_settings::decode(frame);
     if (!settings)
         return;
+    for (int i = 0; i < air_conditioner_settings::kFieldCount; ++i)
+        if (writtenSinceRead_[std::size_t(i)])
+            settings->values[std::size_t(i)].reset();
     // Each field alone: one out of range leaves its control as it was.
     if (const auto v = settings->value(SettingsField::PowerOnDefaults))
         shown_.powerOnDefaults = *v;

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -93,4 +94,7 @@ private:
     AirConditionerShown shown_;
     // Whether the exhaust runs, by the newest word on it: a status report or our own switch.
     bool exhaustOn_ = false;
+    // Settings fields written since the last read: the controller answers in order, so an
+    // answer now predates the write and would put back the old value.
+    std::array<bool, air_conditioner_settings::kFieldCount> writtenSinceRead_{};
 };
