@@ -84,6 +84,21 @@ def dispatcher_seeds():
         write("link", "rdm_" + name, b"\x01" + burst)
 
 
+def page_route_seeds():
+    """Answers only a page listens to, for page_routes_fuzz: first byte 0 (normal mode), then a burst."""
+    fd = lambda length, cmd, sub, payload=(): frame(0xFD, length, cmd, sub, payload)
+    air_settings = fd(20, 0x63, 0x02, [0, 0xFF, 0x02, 3, 1, 24, 2, 7, 0x6B, 0x8C, 30, 20, 0x50])
+    air_status = bytes([0xCA, 0x01, 0x00, 0x6B, 0x8C, 0x1B, 0x18, 0x50, 0xB9])
+    pages = {
+        "air_settings": air_settings,
+        "air_settings_out_of_range": fd(20, 0x63, 0x02, [0, 0xFF, 0x02, 9, 3, 0, 7, 0, 0x10, 0x20, 40, 99, 0x99]),
+        "air_status_unit1": air_status,
+        "air_both": air_settings + air_status + air_status[:5],
+    }
+    for name, burst in pages.items():
+        write("app", "normal_" + name, b"\x00" + burst)
+
+
 def package_seeds():
     """Package files: sections (20 x BB + 30-byte name) of file records (20 x AA, index, size, bytes)."""
     def section(name):
@@ -140,6 +155,7 @@ def intake_seeds():
 
 if __name__ == "__main__":
     dispatcher_seeds()
+    page_route_seeds()
     package_seeds()
     config_package_seeds()
     intake_seeds()

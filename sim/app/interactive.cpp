@@ -1,5 +1,7 @@
 #include "sim/app/interactive.h"
 
+#include "sim/core/room_controller.h"
+#include "sim/room/air_conditioner_module.h"
 #include "sim/transport/simulator.h"
 
 #include <QStringList>
@@ -61,6 +63,18 @@ QString runInteractiveCommand(Simulator& simulator, const QString& line, bool& q
         status.exhaustFan = static_cast<std::uint8_t>(values[5]);
         simulator.sendAirConditionerStatus(status);
         return QStringLiteral("air-conditioner status sent");
+    }
+    if (command == QLatin1String("room")) {
+        int degrees = 0;
+        if (words.size() < 2 || !number(words[1], 0, 255, degrees))
+            return QStringLiteral("usage: room <degrees>");
+        QByteArray status;
+        simulator.withController([&](RoomController& controller) {
+            air_conditioner::setRoomTemperature(controller.state(), static_cast<std::uint8_t>(degrees));
+            status = air_conditioner::liveStatusFrame(controller.state());
+        });
+        simulator.sendRaw(status);
+        return QStringLiteral("room temperature %1, status of unit 1 sent").arg(degrees);
     }
     if (command == QLatin1String("silent")) {
         if (words.size() < 2 || (words[1] != QLatin1String("on") && words[1] != QLatin1String("off")))

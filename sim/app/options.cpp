@@ -90,6 +90,7 @@ QString helpText()
         "  key <scene> [brightness]      send a scene key report (scene 0-36, key byte 0xA0 + scene)\n"
         "  keybyte <byte> [brightness]   send a key report with this key byte\n"
         "  ac <unit> <mode> <fan> <room> <set> [exhaust]   send an air-conditioner status frame\n"
+        "  room <degrees>                the room temperature of unit 1 changes; its status is sent\n"
         "  silent on|off                 stop or resume answering\n"
         "  drop|corrupt <N|P%>           add a fault rule; delay <N:MS|P%:MS>; faults clear\n"
         "  power-cycle                   back to the power-up rate, transfers in progress lost\n"

@@ -4,6 +4,7 @@
 #include "vantor/app/placeholder_page.h"
 #include "vantor/effect/dlg_effect_light_program.h"
 #include "vantor/patch/dlg_light_library_setting.h"
+#include "vantor/room/dlg_air_conditioner_program.h"
 #include "vantor/scene/dlg_light_scene.h"
 #include "vantor/storage/dlg_backup_restore.h"
 
@@ -14,7 +15,7 @@ const std::array<PageEntry, kPageCount>& pageTable()
     static const std::array<PageEntry, kPageCount> table{{
         {PageId::LightScene, kLightScene, "场景配置", &makeLightScenePage, true},
         {PageId::SoundControlProgram, kSoundControl, "声控编程", nullptr, true},
-        {PageId::AirConditionerProgram, kAirConditionerProgram, "空调设置", nullptr, true},
+        {PageId::AirConditionerProgram, kAirConditionerProgram, "空调设置", &makeAirConditionerProgramPage, true},
         {PageId::CentralControlProgram, kCentralControlProgram, "中控设置", nullptr, true},
         {PageId::GlobalSetting, kGlobalSetting, "全局设置", nullptr, true},
         {PageId::EffectLightProgram, kEffectLightProgram, "效果灯编程", &makeEffectLightProgramPage, true},
