@@ -178,7 +178,12 @@ QWidget* CDlgCentralControlProgram::buildRows()
             edit->setFixedWidth(32);
             edit->setAlignment(Qt::AlignCenter);
             edit->setValidator(hex);
-            edit->setReadOnly(b >= spec.enterable);
+            if (b >= spec.enterable) {
+                // Boxes beyond what a medium holds only show; they look it.
+                edit->setReadOnly(true);
+                edit->setFocusPolicy(Qt::NoFocus);
+                edit->setStyleSheet(QStringLiteral("QLineEdit { background: palette(window); }"));
+            }
             grid->addWidget(edit, r, 1 + b);
             controls.boxes << edit;
         }
