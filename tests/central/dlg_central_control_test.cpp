@@ -88,6 +88,11 @@ TEST_F(CentralPageTest, WriteSendsTheBoxesUpToTheFirstEmptyOne)
     QTest::mouseClick(page.row(Medium::Upstream).write, Qt::LeftButton);
     ASSERT_EQ(sender.sent.size(), 1);
     EXPECT_EQ(sender.sent.first().frame.mid(4, 5).toHex(), "0506021ab2");
+
+    // Enter in a box sends nothing on its own.
+    sender.sent.clear();
+    QTest::keyClick(page.row(Medium::Upstream).boxes.at(1), Qt::Key_Return);
+    EXPECT_TRUE(sender.sent.isEmpty());
 }
 
 TEST_F(CentralPageTest, EraseOfALearnableRowAsksStartingOnNoAndNoStops)

@@ -94,6 +94,9 @@ CDlgCentralControlProgram::CDlgCentralControlProgram(PageContext& context, QWidg
     showOptions();
     applyConnection(context.link.isConnected());
     wheel_policy::applyTo(this);
+    // Enter in a code box must never press "测试" or a row's button.
+    for (QPushButton* button : findChildren<QPushButton*>())
+        button->setAutoDefault(false);
 }
 
 CDlgCentralControlProgram::~CDlgCentralControlProgram() = default;
