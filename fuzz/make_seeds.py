@@ -69,6 +69,11 @@ def dispatcher_seeds():
     mixed = fd(10, 0xC9, 0) + bytes([0xFC, 0x01, 0x02, 0x03, 0xB9, 0x00]) + fd(20, 0x64, 0x01) \
         + normal["file_packet"] + fd(12, 0x6F, 0x03, [0, 17, 1, 0, 0, 1])
     normal["mixed_burst"] = mixed
+    # Central control: a code with counts beyond their rows, a learned code longer than its
+    # frame, options with 0xFF and an out-of-range frequency.
+    normal["central_code"] = fd(64, 0xD3, 111, [0, 1, 2, 3, 4, 200] + [0x55] * 50)
+    normal["central_learned"] = fd(20, 0xD4, 3, [5, 200, 1, 2, 3])
+    normal["central_options"] = fd(20, 0x64, 0x02, [0, 1, 0xFF, 0, 1, 99])
     normal["split_packet"] = normal["file_packet"][:300]
     for name, burst in normal.items():
         write("link", "normal_" + name, b"\x00" + burst)

@@ -1,5 +1,6 @@
 #include "sim/module_list.h"
 
+#include "sim/central/central_module.h"
 #include "sim/effect/effect_module.h"
 #include "sim/protocol/config_module.h"
 #include "sim/protocol/file_module.h"
@@ -19,6 +20,7 @@ void installAllModules(CommandRegistry& registry)
     installSceneModule(registry);
     installEffectModule(registry);
     installAirConditionerModule(registry);
+    installCentralModule(registry);
 }
 
 }  // namespace roomsim

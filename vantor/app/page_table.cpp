@@ -2,6 +2,7 @@
 
 #include "vantor/app/command_ids.h"
 #include "vantor/app/placeholder_page.h"
+#include "vantor/central/dlg_central_control_program.h"
 #include "vantor/effect/dlg_effect_light_program.h"
 #include "vantor/patch/dlg_light_library_setting.h"
 #include "vantor/room/dlg_air_conditioner_program.h"
@@ -16,7 +17,7 @@ const std::array<PageEntry, kPageCount>& pageTable()
         {PageId::LightScene, kLightScene, "场景配置", &makeLightScenePage, true},
         {PageId::SoundControlProgram, kSoundControl, "声控编程", nullptr, true},
         {PageId::AirConditionerProgram, kAirConditionerProgram, "空调设置", &makeAirConditionerProgramPage, true},
-        {PageId::CentralControlProgram, kCentralControlProgram, "中控设置", nullptr, true},
+        {PageId::CentralControlProgram, kCentralControlProgram, "中控设置", &makeCentralControlProgramPage, true},
         {PageId::GlobalSetting, kGlobalSetting, "全局设置", nullptr, true},
         {PageId::EffectLightProgram, kEffectLightProgram, "效果灯编程", &makeEffectLightProgramPage, true},
         {PageId::LightLibrarySetting, kLightLibrarySetting, "灯库配置", &makeLightLibrarySettingPage, true},
