@@ -69,6 +69,9 @@ def dispatcher_seeds():
     mixed = fd(10, 0xC9, 0) + bytes([0xFC, 0x01, 0x02, 0x03, 0xB9, 0x00]) + fd(20, 0x64, 0x01) \
         + normal["file_packet"] + fd(12, 0x6F, 0x03, [0, 17, 1, 0, 0, 1])
     normal["mixed_burst"] = mixed
+    # The DMX test: a page number beyond the last, and the last page's answer.
+    normal["dmx_test_page"] = fd(64, 0x64, 0xF6, [0, 0, 0x11, 0, 0, 0, 27] + [0x80] * 20)
+    normal["dmx_test_last"] = fd(64, 0x64, 0xF6, [0, 0, 0x11, 0, 0, 0, 26] + [0xFF] * 40)
     normal["split_packet"] = normal["file_packet"][:300]
     for name, burst in normal.items():
         write("link", "normal_" + name, b"\x00" + burst)

@@ -1,6 +1,7 @@
 #include "sim/module_list.h"
 
 #include "sim/effect/effect_module.h"
+#include "sim/global/tests_module.h"
 #include "sim/protocol/config_module.h"
 #include "sim/protocol/file_module.h"
 #include "sim/protocol/system_module.h"
@@ -17,6 +18,7 @@ void installAllModules(CommandRegistry& registry)
     installTableModule(registry);
     installSceneModule(registry);
     installEffectModule(registry);
+    installTestsModule(registry);
 }
 
 }  // namespace roomsim
