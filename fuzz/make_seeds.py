@@ -74,6 +74,9 @@ def dispatcher_seeds():
     normal["central_code"] = fd(64, 0xD3, 111, [0, 1, 2, 3, 4, 200] + [0x55] * 50)
     normal["central_learned"] = fd(20, 0xD4, 3, [5, 200, 1, 2, 3])
     normal["central_options"] = fd(20, 0x64, 0x02, [0, 1, 0xFF, 0, 1, 99])
+    # The DMX test: a page number beyond the last, and the last page's answer.
+    normal["dmx_test_page"] = fd(64, 0x64, 0xF6, [0, 0, 0x11, 0, 0, 0, 27] + [0x80] * 20)
+    normal["dmx_test_last"] = fd(64, 0x64, 0xF6, [0, 0, 0x11, 0, 0, 0, 26] + [0xFF] * 40)
     normal["split_packet"] = normal["file_packet"][:300]
     for name, burst in normal.items():
         write("link", "normal_" + name, b"\x00" + burst)

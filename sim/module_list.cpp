@@ -2,6 +2,7 @@
 
 #include "sim/central/central_module.h"
 #include "sim/effect/effect_module.h"
+#include "sim/global/tests_module.h"
 #include "sim/protocol/config_module.h"
 #include "sim/protocol/file_module.h"
 #include "sim/protocol/system_module.h"
@@ -21,6 +22,7 @@ void installAllModules(CommandRegistry& registry)
     installEffectModule(registry);
     installAirConditionerModule(registry);
     installCentralModule(registry);
+    installTestsModule(registry);
 }
 
 }  // namespace roomsim

@@ -4,6 +4,7 @@
 #include "vantor/app/placeholder_page.h"
 #include "vantor/central/dlg_central_control_program.h"
 #include "vantor/effect/dlg_effect_light_program.h"
+#include "vantor/global/dlg_global_setting.h"
 #include "vantor/patch/dlg_light_library_setting.h"
 #include "vantor/room/dlg_air_conditioner_program.h"
 #include "vantor/scene/dlg_light_scene.h"
@@ -18,7 +19,7 @@ const std::array<PageEntry, kPageCount>& pageTable()
         {PageId::SoundControlProgram, kSoundControl, "声控编程", nullptr, true},
         {PageId::AirConditionerProgram, kAirConditionerProgram, "空调设置", &makeAirConditionerProgramPage, true},
         {PageId::CentralControlProgram, kCentralControlProgram, "中控设置", &makeCentralControlProgramPage, true},
-        {PageId::GlobalSetting, kGlobalSetting, "全局设置", nullptr, true},
+        {PageId::GlobalSetting, kGlobalSetting, "全局设置", &makeGlobalSettingPage, true},
         {PageId::EffectLightProgram, kEffectLightProgram, "效果灯编程", &makeEffectLightProgramPage, true},
         {PageId::LightLibrarySetting, kLightLibrarySetting, "灯库配置", &makeLightLibrarySettingPage, true},
         // Files and USB images work without a controller.
