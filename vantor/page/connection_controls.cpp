@@ -2,8 +2,8 @@
 
 #include "vantor/page/page_texts.h"
 
-#include <QAbstractButton>
 #include <QVariant>
+#include <QWidget>
 
 namespace connection_controls {
 
@@ -12,9 +12,13 @@ namespace {
 constexpr const char* kOwnToolTip = "ownToolTip";
 }  // namespace
 
-void enableWhenConnected(std::initializer_list<QAbstractButton*> controls, bool connected)
+void enableWhenConnected(std::initializer_list<QWidget*> controls, bool connected)
 {
-    for (QAbstractButton* control : controls) {
+    for (QWidget* control : controls) {
+        if (auto* lockable = dynamic_cast<WriteLockable*>(control)) {
+            lockable->setWritesLocked(!connected, page_texts::needsConnection());
+            continue;
+        }
         if (!control->property(kOwnToolTip).isValid())
             control->setProperty(kOwnToolTip, control->toolTip());
         control->setEnabled(connected);

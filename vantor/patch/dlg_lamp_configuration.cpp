@@ -81,7 +81,7 @@ CDlgLampConfiguration::CDlgLampConfiguration(PageContext& context, QWidget* pare
 
 void CDlgLampConfiguration::updateEnabling()
 {
-    connection_controls::enableWhenConnected({refresh_, addRdm_, deleteOne_, deleteAll_}, context_.link.isConnected());
+    connection_controls::enableWhenConnected({grid_, refresh_, addRdm_, deleteOne_, deleteAll_}, context_.link.isConnected());
 }
 
 // A lamp the controller never reported keeps what the row shows.

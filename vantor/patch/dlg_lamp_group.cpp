@@ -130,7 +130,7 @@ CDlgLampGroup::CDlgLampGroup(PageContext& context, QWidget* parent)
 
 void CDlgLampGroup::updateEnabling()
 {
-    connection_controls::enableWhenConnected({remove_, add_, removeAll_, addAll_, refresh_, deleteOne_, deleteAll_},
+    connection_controls::enableWhenConnected({grid_, remove_, add_, removeAll_, addAll_, refresh_, deleteOne_, deleteAll_},
                                              context_.link.isConnected());
 }
 
