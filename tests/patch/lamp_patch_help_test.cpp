@@ -217,3 +217,15 @@ TEST_F(PatchHelp, TheDmxMapShowsEachLampAsARunAndOverlapsInRed)
     EXPECT_EQ(map->lampsAt(23), (QList<int>{3, 6}));
     EXPECT_TRUE(map->rect().contains(map->cellRect(512))) << "all 512 addresses are on the page";
 }
+
+TEST_F(PatchHelp, ALoadedSlotJoinsTheModelListWithItsChannelCount)
+{
+    EditGrid* grid = page->grid();
+    writeLibraryFile(libraries, QStringLiteral("Wash"), libraryFileBytes(12));
+    // The slot table after "<<" put Wash into slot 3.
+    fake.reportLibraryNames({QStringLiteral("Beam"), QStringLiteral("摇头灯"), QStringLiteral("Wash")});
+    EXPECT_EQ(grid->choices(C::ColModel),
+              (QStringList{QStringLiteral("Beam"), QStringLiteral("摇头灯"), QStringLiteral("Wash")}));
+    ASSERT_TRUE(editCell(grid, 11, C::ColModel, QStringLiteral("Wash")));
+    EXPECT_EQ(grid->text(11, C::ColChannels), QStringLiteral("12"));
+}
