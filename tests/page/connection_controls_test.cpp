@@ -29,6 +29,8 @@ TEST(ConnectionControls, ButtonsAndLockableControlsFollowTheLinkAndSayWhy)
     withTip.setToolTip(QStringLiteral("从控制器读取"));
     QPushButton plain(QStringLiteral("全部删除"));
     LockableProbe grid;
+    QWidget page;
+    QWidget* note = connection_controls::makeOfflineNote(&page);
 
     struct Step {
         bool connected;
@@ -44,13 +46,14 @@ TEST(ConnectionControls, ButtonsAndLockableControlsFollowTheLinkAndSayWhy)
         {true, true, QStringLiteral("从控制器读取"), QString(), false},
     };
     for (const Step& step : steps) {
-        connection_controls::enableWhenConnected({&withTip, &plain, &grid}, step.connected);
+        connection_controls::enableWhenConnected({&withTip, &plain, &grid, note}, step.connected);
         EXPECT_EQ(withTip.isEnabled(), step.buttonsEnabled) << step.connected;
         EXPECT_EQ(plain.isEnabled(), step.buttonsEnabled) << step.connected;
         EXPECT_EQ(withTip.toolTip(), step.withTipText) << step.connected;
         EXPECT_EQ(plain.toolTip(), step.plainText) << step.connected;
         EXPECT_TRUE(grid.isEnabled()) << "a lockable control stays readable";
         EXPECT_EQ(grid.locked, step.locked) << step.connected;
+        EXPECT_EQ(note->isHidden(), step.connected) << "the note is there only offline";
         if (step.locked) {
             EXPECT_EQ(grid.reason, page_texts::needsConnection());
         }

@@ -23,6 +23,7 @@ struct GridCase {
     std::function<CDlgBase*(FakePageContext&)> make;
     std::function<void(FakePageContext&)> report;  // the reads after connecting
     std::function<EditGrid*(CDlgBase&)> grid;
+    std::function<QWidget*(CDlgBase&)> note;
     int row;
     int nameColumn;
     int toggleColumn;
@@ -38,7 +39,8 @@ std::vector<GridCase> gridCases()
              f.dispatcher.dispatch(answer_frames::lamp({.number = 3, .enabled = true, .dmxStart = 17, .channels = 8,
                                                         .name = "Spot", .slot = 1}));
          },
-         [](CDlgBase& p) { return static_cast<CDlgLampConfiguration&>(p).grid(); }, 2,
+         [](CDlgBase& p) { return static_cast<CDlgLampConfiguration&>(p).grid(); },
+         [](CDlgBase& p) { return static_cast<CDlgLampConfiguration&>(p).offlineNote(); }, 2,
          CDlgLampConfiguration::ColName, CDlgLampConfiguration::ColEnabled, 0x01},
         {"groups",
          [](FakePageContext& f) -> CDlgBase* { return new CDlgLampGroup(f.context); },
@@ -46,7 +48,8 @@ std::vector<GridCase> gridCases()
              for (int g = 1; g <= 30; ++g)
                  f.reportGroup(g, true);
          },
-         [](CDlgBase& p) { return static_cast<CDlgLampGroup&>(p).grid(); }, 0, CDlgLampGroup::ColName,
+         [](CDlgBase& p) { return static_cast<CDlgLampGroup&>(p).grid(); },
+         [](CDlgBase& p) { return static_cast<CDlgLampGroup&>(p).offlineNote(); }, 0, CDlgLampGroup::ColName,
          CDlgLampGroup::ColEnabled, 0x02},
     };
 }
@@ -83,7 +86,9 @@ TEST(OfflineGridEdits, CellsOpenNoEditorOfflineSayWhyAndWorkOnceConnected)
         const QString before = grid->text(c.row, c.nameColumn);
         const bool wasOn = grid->isOn(c.row, c.toggleColumn);
 
+        EXPECT_FALSE(c.note(*open.page)->isVisible()) << c.page;
         open.fake.status.setConnected(false);
+        EXPECT_TRUE(c.note(*open.page)->isVisible()) << c.page << ": the page says why";
         EXPECT_TRUE(grid->isEnabled()) << c.page << ": the rows stay readable";
         EXPECT_FALSE(editCell(grid, c.row, c.nameColumn, QStringLiteral("Neu"))) << c.page << ": no editor offline";
         clickCell(grid, c.row, c.toggleColumn);
@@ -98,6 +103,7 @@ TEST(OfflineGridEdits, CellsOpenNoEditorOfflineSayWhyAndWorkOnceConnected)
 
         open.fake.status.setConnected(true);
         c.report(open.fake);
+        EXPECT_FALSE(c.note(*open.page)->isVisible()) << c.page;
         EXPECT_FALSE(grid->cellToolTip(c.row, c.nameColumn).contains(patch_texts::needsConnection())) << c.page;
         EXPECT_TRUE(editCell(grid, c.row, c.nameColumn, QStringLiteral("Neu"))) << c.page;
         ASSERT_EQ(open.fake.sender.sent.size(), 1u) << c.page;

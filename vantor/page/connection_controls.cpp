@@ -2,6 +2,7 @@
 
 #include "vantor/page/page_texts.h"
 
+#include <QLabel>
 #include <QVariant>
 #include <QWidget>
 
@@ -10,11 +11,25 @@ namespace connection_controls {
 namespace {
 // The control's own tooltip, taken the first time it is enabled here, comes back once connected.
 constexpr const char* kOwnToolTip = "ownToolTip";
+constexpr const char* kOfflineNote = "offlineNote";
 }  // namespace
+
+QWidget* makeOfflineNote(QWidget* parent)
+{
+    auto* note = new QLabel(page_texts::needsConnection(), parent);
+    note->setProperty(kOfflineNote, true);
+    note->setStyleSheet(QStringLiteral("color: rgb(180, 40, 40);"));
+    note->hide();
+    return note;
+}
 
 void enableWhenConnected(std::initializer_list<QWidget*> controls, bool connected)
 {
     for (QWidget* control : controls) {
+        if (control->property(kOfflineNote).toBool()) {
+            control->setVisible(!connected);
+            continue;
+        }
         if (auto* lockable = dynamic_cast<WriteLockable*>(control)) {
             lockable->setWritesLocked(!connected, page_texts::needsConnection());
             continue;

@@ -18,6 +18,10 @@ protected:
     ~WriteLockable() = default;
 };
 
+// A line that says the controller is needed, shown only while it is away; hand it to
+// enableWhenConnected with the page's other controls.
+QWidget* makeOfflineNote(QWidget* parent);
+
 // The one rule for every page: buttons and other plain controls are disabled with the reason as
 // their tooltip (their own tooltip comes back once connected); a WriteLockable control (an edit
 // grid) is locked instead, so what it shows stays readable.

@@ -49,7 +49,10 @@ CDlgLampConfiguration::CDlgLampConfiguration(PageContext& context, QWidget* pare
     deleteOne_ = new QPushButton(QStringLiteral("单个删除"), this);
     deleteAll_ = new QPushButton(QStringLiteral("全部删除"), this);
     auto* buttons = new QHBoxLayout;
+    offlineNote_ = connection_controls::makeOfflineNote(this);
     buttons->addWidget(title);
+    buttons->addSpacing(12);
+    buttons->addWidget(offlineNote_);
     buttons->addStretch(1);
     for (QPushButton* button : {refresh_, addRdm_, deleteOne_, deleteAll_})
         buttons->addWidget(button);
@@ -95,7 +98,7 @@ CDlgLampConfiguration::CDlgLampConfiguration(PageContext& context, QWidget* pare
 
 void CDlgLampConfiguration::updateEnabling()
 {
-    connection_controls::enableWhenConnected({grid_, refresh_, addRdm_, deleteOne_, deleteAll_}, context_.link.isConnected());
+    connection_controls::enableWhenConnected({grid_, offlineNote_, refresh_, addRdm_, deleteOne_, deleteAll_}, context_.link.isConnected());
 }
 
 // A lamp the controller never reported keeps what the row shows.

@@ -27,6 +27,7 @@ public:
     QPushButton* deleteOneButton() const { return deleteOne_; }
     QPushButton* deleteAllButton() const { return deleteAll_; }
     DmxMapView* dmxMap() const { return map_; }
+    QWidget* offlineNote() const { return offlineNote_; }
 
     // "添加RDM灯具信息": the RDM devices of the model as lamps after the last enabled row.
     void addRdmLamps();
@@ -58,6 +59,7 @@ private:
     QPushButton* deleteOne_;
     QPushButton* deleteAll_;
     DmxMapView* map_;
+    QWidget* offlineNote_;
     QStringList models_;
     QMap<QString, library_channels::Known> channelCounts_;
 };
