@@ -35,7 +35,7 @@ inline QString deleteAllLibrariesQuestion() { return QStringLiteral("将删除�
 inline QString channelsFromFile() { return QStringLiteral("通道数取自灯库文件：%1"); }
 inline QString channelsUnknown() { return QStringLiteral("本机没有型号 <%1> 的灯库文件，通道数未知，请按灯具说明书填写。"); }
 // A lamp's footprint on the DMX line (%1-%2: its addresses).
-inline QString footprintOf() { return QStringLiteral("地址 %1-%2"); }
+inline QString footprintOf() { return QStringLiteral("地址 %1-%2 "); }
 inline QString overlapsLamp() { return QStringLiteral("与 ID%1 <%2> 重叠"); }
 inline QString pastLastAddress() { return QStringLiteral("超出DMX地址512"); }
 inline QString askSendConflict() { return QStringLiteral("灯具 ID%1 的%2。是否仍然发送？"); }
