@@ -133,6 +133,7 @@ TEST_F(PatchHelp, AnAddressThatCollidesIsAskedAboutMarkedAndNamesTheOtherLamp)
         EXPECT_EQ(fake.sender.sent.size(), c.answer ? 1u : 0u) << c.name;
         EXPECT_EQ(grid->text(c.row, c.column), c.answer ? c.text : before) << c.name;
     }
+    ASSERT_EQ(fake.prompts.questions.size(), 1);
     EXPECT_TRUE(fake.prompts.questions.front().contains(QStringLiteral("ID03 <Spot>")));
     EXPECT_TRUE(grid->isMarked(4, C::ColDmxStart));
     EXPECT_TRUE(grid->isMarked(2, C::ColDmxStart));
