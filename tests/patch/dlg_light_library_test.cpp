@@ -10,6 +10,7 @@
 #include "controls/my_color_button.h"
 #include "fake_page_context.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -241,6 +242,19 @@ TEST(LibraryFolder, IsCreatedShownAndOpenedOnRequest)
     ASSERT_TRUE(QDir(folder).removeRecursively());
     page.openFolderButton()->click();
     EXPECT_TRUE(QDir(folder).exists());
+}
+
+TEST(LibraryFolder, IsCreatedOnceTheProgramRunsWhenNamedAfterThePageWasBuilt)
+{
+    QTemporaryDir program;
+    ASSERT_TRUE(program.isValid());
+    FakePageContext fake;
+    CDlgLightLibraryMgt page(fake.context);
+    fake.transfer.setProgramFolder(program.path());
+    QApplication::processEvents();
+    const QString folder = QDir(program.path()).filePath(QStringLiteral("标准灯具库文件"));
+    EXPECT_TRUE(QDir(folder).exists());
+    EXPECT_EQ(page.folderLabel()->text(), QDir::toNativeSeparators(folder));
 }
 
 TEST(LibraryFolder, EachRefreshSaysWhatItRefreshesAndKeepsItsCaption)

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 constexpr int kPageIntervalMs = 400;
@@ -96,6 +97,8 @@ CDlgLightLibraryMgt::CDlgLightLibraryMgt(PageContext& context, QWidget* parent)
     connect(listFiles_, &QPushButton::clicked, this, &CDlgLightLibraryMgt::listLibraryFiles);
     connect(openFolder_, &QPushButton::clicked, this, &CDlgLightLibraryMgt::openLibraryFolder);
     ensureLibraryFolder();
+    // The program names its folder after building the pages; the folder is there once it runs.
+    QTimer::singleShot(0, this, [this] { ensureLibraryFolder(); });
     connect(readSlots_, &QPushButton::clicked, this, [this] {
         context_.sender.send(libraryTableReadRequest(context_.link.modelCode()), kReadDelayMs);
     });
