@@ -224,11 +224,11 @@ TEST_F(LampPage, ADamagedAnswerIsNeitherStoredNorWrittenBack)
     EXPECT_EQ(quint8(frame[28]), 1);
 }
 
-TEST_F(LampPage, EditsMadeWhileDisconnectedLeaveLaterAnswersInCharge)
+TEST_F(LampPage, AnswersAfterReconnectingLeaveLaterEditsInCharge)
 {
     EditGrid* grid = page->grid();
     fake.status.setConnected(false);
-    ASSERT_TRUE(editCell(grid, 2, C::ColDmxStart, QStringLiteral("300")));  // reaches no controller
+    EXPECT_FALSE(editCell(grid, 2, C::ColDmxStart, QStringLiteral("300")));  // no editor offline
     EXPECT_EQ(fake.model.lamp(3)->dmxStart, 17);
     fake.status.connectAs(0xB3);
     fake.dispatcher.dispatch(lampAnswer(0, 3, true, 17, 8, "Spot", 1));  // the reads after connecting

@@ -10,8 +10,10 @@
 #include "controls/my_color_button.h"
 #include "fake_page_context.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -208,4 +210,76 @@ TEST(LibrarySettingPage, ChildButtonsRefreshAndRdmMode)
     EXPECT_EQ(page->refreshButton()->toolTip(), patch_texts::rdmModeOn());
     fake.status.setRdmMode(false);
     EXPECT_TRUE(page->refreshButton()->isEnabled());
+}
+
+TEST(LibraryFolder, IsCreatedShownAndOpenedOnRequest)
+{
+    QTemporaryDir program;
+    ASSERT_TRUE(program.isValid());
+    FakePageContext fake;
+    fake.status.connectAs(0xB3);
+    fake.transfer.setProgramFolder(program.path());
+    const QString folder = QDir(program.path()).filePath(QStringLiteral("标准灯具库文件"));
+    ASSERT_FALSE(QDir(folder).exists());
+
+    CDlgLightLibraryMgt page(fake.context);
+    EXPECT_TRUE(QDir(folder).exists());
+    EXPECT_EQ(page.folderLabel()->text(), QDir::toNativeSeparators(folder));
+    EXPECT_EQ(page.openFolderButton()->text(), QStringLiteral("打开文件夹"));
+
+    QList<QUrl> opened;
+    for (bool opens : {true, false}) {
+        fake.prompts.told.clear();
+        page.setFolderOpener([&opened, opens](const QUrl& url) {
+            opened << url;
+            return opens;
+        });
+        page.openFolderButton()->click();
+        EXPECT_EQ(opened.back(), QUrl::fromLocalFile(folder)) << opens;
+        EXPECT_EQ(fake.prompts.told.size(), opens ? 0 : 1) << "a folder that will not open is told";
+    }
+    // Removed while the program runs: opening makes it again.
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    page.openFolderButton()->click();
+    EXPECT_TRUE(QDir(folder).exists());
+}
+
+TEST(LibraryFolder, IsCreatedOnceTheProgramRunsWhenNamedAfterThePageWasBuilt)
+{
+    QTemporaryDir program;
+    ASSERT_TRUE(program.isValid());
+    FakePageContext fake;
+    CDlgLightLibraryMgt page(fake.context);
+    fake.transfer.setProgramFolder(program.path());
+    QApplication::processEvents();
+    const QString folder = QDir(program.path()).filePath(QStringLiteral("标准灯具库文件"));
+    EXPECT_TRUE(QDir(folder).exists());
+    EXPECT_EQ(page.folderLabel()->text(), QDir::toNativeSeparators(folder));
+}
+
+TEST(LibraryFolder, EachRefreshSaysWhatItRefreshesAndKeepsItsCaption)
+{
+    FakePageContext fake;
+    fake.status.connectAs(0xB3);
+    CDlgLightLibraryMgt manager(fake.context);
+    CDlgLightLibrarySetting host(fake.context, {});
+    struct Case {
+        const char* name;
+        QAbstractButton* button;
+        QString tip;
+    };
+    const Case cases[] = {
+        {"slot list", manager.readSlotsButton(), patch_texts::refreshSlotsTip()},
+        {"file list", manager.listFilesButton(), patch_texts::refreshFilesTip()},
+        {"everything", host.refreshButton(), patch_texts::refreshAllTip()},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.button->text(), QStringLiteral("刷新")) << c.name;
+        EXPECT_EQ(c.button->toolTip(), c.tip) << c.name;
+    }
+    // Offline the slot list's refresh says why it waits, and tells its job again once connected.
+    fake.status.setConnected(false);
+    EXPECT_EQ(manager.readSlotsButton()->toolTip(), patch_texts::needsConnection());
+    fake.status.setConnected(true);
+    EXPECT_EQ(manager.readSlotsButton()->toolTip(), patch_texts::refreshSlotsTip());
 }

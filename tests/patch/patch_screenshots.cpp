@@ -7,6 +7,7 @@
 #include "answer_frames.h"
 #include "common/gbk_text.h"
 #include "fake_page_context.h"
+#include "library_file.h"
 
 #include <QApplication>
 #include <QDir>
@@ -55,17 +56,17 @@ int main(int argc, char** argv)
     fake.status.connectAs(0xB3);
     page.resize(width, height);
     QDir().mkpath(page.libraryManager()->libraryFolder());
-    for (const char* name : {"摇头灯230.dat", "Par64.dat", "Beam 7R.dat", "染色灯.dat"}) {
-        QFile file(QDir(page.libraryManager()->libraryFolder()).filePath(QString::fromUtf8(name)));
-        file.open(QIODevice::WriteOnly);
-        file.write("Kelvo_Light");
-    }
+    const std::pair<const char*, int> files[] = {{"摇头灯230", 16}, {"Par64", 7}, {"Beam 7R", 20}, {"染色灯", 12}};
+    for (const auto& [name, channels] : files)
+        writeLibraryFile(page.libraryManager()->libraryFolder(), QString::fromUtf8(name), libraryFileBytes(channels));
     const QStringList libraries{QStringLiteral("摇头灯230"), QStringLiteral("Par64")};
     fake.reportLibraryNames(libraries);
     fake.dispatcher.dispatch(namePage(libraries));
     fake.dispatcher.dispatch(lampAnswer(1, QStringLiteral("舞台左侧摇头灯一"), 1, 16, 1));
     fake.dispatcher.dispatch(lampAnswer(2, QStringLiteral("舞台右侧摇头灯二"), 17, 16, 1));
     fake.dispatcher.dispatch(lampAnswer(3, QStringLiteral("Par 1"), 33, 7, 2));
+    fake.dispatcher.dispatch(lampAnswer(4, QStringLiteral("Par 2"), 30, 7, 2));  // over lamp 2's last addresses
+    fake.dispatcher.dispatch(lampAnswer(5, QStringLiteral("频闪灯"), 100, 4, 0));  // no model chosen
     fake.dispatcher.dispatch(groupAnswer(1, QStringLiteral("摇头灯"), {1, 2}));
     fake.dispatcher.dispatch(groupAnswer(2, QStringLiteral("Front"), {1, 8, 9, 50}));
     page.libraryManager()->listLibraryFiles();
@@ -85,5 +86,10 @@ int main(int argc, char** argv)
         QApplication::processEvents();
         ok = page.grab().save(QDir(out).filePath(QString::fromLatin1(name))) && ok;
     }
+    // Offline: the buttons say why they wait, the rows stay readable.
+    fake.status.setConnected(false);
+    page.showChild(Child::LampConfiguration);
+    QApplication::processEvents();
+    ok = page.grab().save(QDir(out).filePath(QStringLiteral("patch-lamps-offline.png"))) && ok;
     return ok ? 0 : 1;
 }

@@ -2,19 +2,38 @@
 
 #include "vantor/page/page_texts.h"
 
-#include <QAbstractButton>
+#include <QLabel>
 #include <QVariant>
+#include <QWidget>
 
 namespace connection_controls {
 
 namespace {
 // The control's own tooltip, taken the first time it is enabled here, comes back once connected.
 constexpr const char* kOwnToolTip = "ownToolTip";
+constexpr const char* kOfflineNote = "offlineNote";
 }  // namespace
 
-void enableWhenConnected(std::initializer_list<QAbstractButton*> controls, bool connected)
+QWidget* makeOfflineNote(QWidget* parent)
 {
-    for (QAbstractButton* control : controls) {
+    auto* note = new QLabel(page_texts::needsConnection(), parent);
+    note->setProperty(kOfflineNote, true);
+    note->setStyleSheet(QStringLiteral("color: rgb(180, 40, 40);"));
+    note->hide();
+    return note;
+}
+
+void enableWhenConnected(std::initializer_list<QWidget*> controls, bool connected)
+{
+    for (QWidget* control : controls) {
+        if (control->property(kOfflineNote).toBool()) {
+            control->setVisible(!connected);
+            continue;
+        }
+        if (auto* lockable = dynamic_cast<WriteLockable*>(control)) {
+            lockable->setWritesLocked(!connected, page_texts::needsConnection());
+            continue;
+        }
         if (!control->property(kOwnToolTip).isValid())
             control->setProperty(kOwnToolTip, control->toolTip());
         control->setEnabled(connected);

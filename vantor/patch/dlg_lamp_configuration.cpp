@@ -5,12 +5,16 @@
 #include "vantor/link/link_status.h"
 #include "vantor/page/connection_controls.h"
 #include "vantor/page/user_prompts.h"
+#include "vantor/patch/dmx_map_view.h"
 #include "vantor/patch/lamp_rules.h"
 #include "vantor/patch/patch_texts.h"
 #include "vantor/transfer/connect_time_reads.h"
 #include "vantor/model/data_model.h"
 #include "vantor/model/table_writes.h"
+#include "vantor/transfer/transfer_engine.h"
+#include "vantor/transfer/transfer_paths.h"
 
+#include <QStandardItemModel>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -36,7 +40,7 @@ std::vector<EditGrid::Column> lampColumns()
 }  // namespace
 
 CDlgLampConfiguration::CDlgLampConfiguration(PageContext& context, QWidget* parent)
-    : CDlgBase(parent), context_(context), grid_(new EditGrid(lampColumns(), kRows, this))
+    : CDlgBase(parent), context_(context), grid_(new EditGrid(lampColumns(), kRows, this)), map_(new DmxMapView(this))
 {
     setWindowFlags(Qt::Widget);
     auto* title = new QLabel(QStringLiteral("灯具配置"), this);
@@ -45,7 +49,10 @@ CDlgLampConfiguration::CDlgLampConfiguration(PageContext& context, QWidget* pare
     deleteOne_ = new QPushButton(QStringLiteral("单个删除"), this);
     deleteAll_ = new QPushButton(QStringLiteral("全部删除"), this);
     auto* buttons = new QHBoxLayout;
+    offlineNote_ = connection_controls::makeOfflineNote(this);
     buttons->addWidget(title);
+    buttons->addSpacing(12);
+    buttons->addWidget(offlineNote_);
     buttons->addStretch(1);
     for (QPushButton* button : {refresh_, addRdm_, deleteOne_, deleteAll_})
         buttons->addWidget(button);
@@ -53,6 +60,8 @@ CDlgLampConfiguration::CDlgLampConfiguration(PageContext& context, QWidget* pare
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(buttons);
     layout->addWidget(grid_, 1);
+    layout->addWidget(new QLabel(patch_texts::dmxMapTitle(), this));
+    layout->addWidget(map_);
 
     for (int row = 0; row < kRows; ++row) {
         grid_->setText(row, ColId, QString::number(row + 1));
@@ -62,6 +71,14 @@ CDlgLampConfiguration::CDlgLampConfiguration(PageContext& context, QWidget* pare
     for (int n = 1; n <= kRows; ++n)
         showLamp(n);
     grid_->setEndEdit([this](const EditGrid::CellEdit& edit) { return endEdit(edit); });
+    grid_->setProposal([this](int row, int column) { return proposal(row, column); });
+    // Whatever changes a row (answers, edits, refusals put back) redraws the patch.
+    connect(grid_->model(), &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex&, const QModelIndex&, const QList<int>& roles) {
+                if (roles.isEmpty() || roles.contains(Qt::DisplayRole) || roles.contains(Qt::DecorationRole))
+                    refreshPatch();
+            });
+    refreshPatch();
 
     connect(refresh_, &QPushButton::clicked, this, &CDlgLampConfiguration::refresh);
     connect(deleteOne_, &QPushButton::clicked, this, &CDlgLampConfiguration::deleteSelected);
@@ -81,7 +98,7 @@ CDlgLampConfiguration::CDlgLampConfiguration(PageContext& context, QWidget* pare
 
 void CDlgLampConfiguration::updateEnabling()
 {
-    connection_controls::enableWhenConnected({refresh_, addRdm_, deleteOne_, deleteAll_}, context_.link.isConnected());
+    connection_controls::enableWhenConnected({grid_, offlineNote_, refresh_, addRdm_, deleteOne_, deleteAll_}, context_.link.isConnected());
 }
 
 // A lamp the controller never reported keeps what the row shows.
@@ -98,15 +115,30 @@ void CDlgLampConfiguration::showLamp(int lampNo)
     grid_->setText(row, ColChannels, QString::number(record->channels));
 }
 
+QString CDlgLampConfiguration::libraryFolder() const
+{
+    const QString program = context_.transfer.programFolder();
+    return program.isEmpty() ? QString() : transfer_paths::kindFolder(program, TransferKind::LibrarySlotLoad);
+}
+
 void CDlgLampConfiguration::rebuildModels()
 {
-    models_ = lamp_rules::modelList(context_.model.libraryNames());
-    grid_->setChoices(ColModel, models_);
+    const QStringList& names = context_.model.libraryNames();
+    models_ = lamp_rules::modelList(names);
+    channelCounts_ = library_channels::readCounts(libraryFolder(), names.mid(0, lamp_rules::kModelEntries));
+    // The drop-down offers the slots that hold a library; "n#" can still be typed.
+    QStringList named;
+    for (int i = 0; i < std::min<int>(int(names.size()), lamp_rules::kModelEntries); ++i) {
+        if (!names.at(i).isEmpty())
+            named << names.at(i);
+    }
+    grid_->setChoices(ColModel, named);
     for (int n = 1; n <= kRows; ++n) {
         const LampRecord* record = context_.model.lamp(n);
         if (record && record->number == n)
             grid_->setText(n - 1, ColModel, lamp_rules::modelOfSlot(record->librarySlot, models_));
     }
+    refreshPatch();
 }
 
 void CDlgLampConfiguration::allLampsDeleted()
@@ -121,8 +153,11 @@ void CDlgLampConfiguration::allLampsDeleted()
 bool CDlgLampConfiguration::endEdit(const EditGrid::CellEdit& edit)
 {
     if (edit.column == ColEnabled) {
-        if (edit.oldOn != edit.newOn)
-            sendRow(edit.row);
+        if (edit.oldOn == edit.newOn)
+            return true;
+        if (edit.newOn && !confirmFootprint(edit.row))
+            return false;
+        sendRow(edit.row);
         return true;
     }
     const auto column = lamp_rules::LampColumn(edit.column + 1);
@@ -136,9 +171,103 @@ bool CDlgLampConfiguration::endEdit(const EditGrid::CellEdit& edit)
         text = text.trimmed();
         grid_->setText(edit.row, edit.column, text);
     }
-    if (text != edit.oldText)
-        sendRow(edit.row);
+    if (text == edit.oldText)
+        return true;
+    const QString oldChannels = grid_->text(edit.row, ColChannels);
+    if (column == lamp_rules::LampColumn::Model) {
+        if (const library_channels::Known* known = channelsOfModel(text))
+            grid_->setText(edit.row, ColChannels, QString::number(known->channels));
+    }
+    const bool footprint = column == lamp_rules::LampColumn::Model || column == lamp_rules::LampColumn::DmxStart
+                           || column == lamp_rules::LampColumn::Channels;
+    if (footprint && !confirmFootprint(edit.row)) {
+        grid_->setText(edit.row, ColChannels, oldChannels);
+        return false;
+    }
+    sendRow(edit.row);
     return true;
+}
+
+const library_channels::Known* CDlgLampConfiguration::channelsOfModel(const QString& model) const
+{
+    const int slot = lamp_rules::slotOfModel(model, models_);
+    const QStringList& names = context_.model.libraryNames();
+    if (slot < 1 || slot > names.size() || names.at(slot - 1).isEmpty())
+        return nullptr;
+    auto found = channelCounts_.constFind(names.at(slot - 1));
+    return found == channelCounts_.constEnd() ? nullptr : &found.value();
+}
+
+dmx_footprint::Lamp CDlgLampConfiguration::rowLamp(int row) const
+{
+    dmx_footprint::Lamp lamp;
+    lamp.lampNo = row + 1;
+    lamp.enabled = grid_->isOn(row, ColEnabled);
+    lamp.start = lamp_rules::parseBoundedNumber(grid_->text(row, ColDmxStart), lamp_rules::kMaxDmxStart).value_or(0);
+    lamp.channels = lamp_rules::parseBoundedNumber(grid_->text(row, ColChannels), lamp_rules::kMaxChannels).value_or(0);
+    return lamp;
+}
+
+std::vector<dmx_footprint::Lamp> CDlgLampConfiguration::rowLamps() const
+{
+    std::vector<dmx_footprint::Lamp> lamps;
+    for (int row = 0; row < kRows; ++row)
+        lamps.push_back(rowLamp(row));
+    return lamps;
+}
+
+QString CDlgLampConfiguration::conflictText(int row, const dmx_footprint::Conflicts& conflicts) const
+{
+    const dmx_footprint::Lamp lamp = rowLamp(row);
+    QStringList parts;
+    for (int other : conflicts.overlaps)
+        parts << patch_texts::overlapsLamp().arg(other, 2, 10, QLatin1Char('0')).arg(grid_->text(other - 1, ColName));
+    if (conflicts.pastEnd)
+        parts << patch_texts::pastLastAddress();
+    return patch_texts::footprintOf().arg(lamp.start).arg(lamp.start + lamp.channels - 1) + parts.join(QStringLiteral("，"));
+}
+
+bool CDlgLampConfiguration::confirmFootprint(int row)
+{
+    const dmx_footprint::Conflicts conflicts = dmx_footprint::conflictsOf(rowLamp(row), rowLamps());
+    if (!conflicts.any())
+        return true;
+    const QString question = patch_texts::askSendConflict().arg(row + 1, 2, 10, QLatin1Char('0')).arg(conflictText(row, conflicts));
+    return context_.prompts.ask(question, patch_texts::prompt(), UserPrompts::Preselected::No);
+}
+
+QString CDlgLampConfiguration::proposal(int row, int column) const
+{
+    if (column != ColDmxStart)
+        return {};
+    std::vector<dmx_footprint::Lamp> others = rowLamps();
+    others.erase(others.begin() + row);
+    const std::optional<int> next = dmx_footprint::nextFreeAddress(others);
+    return next ? QString::number(*next) : QString();
+}
+
+void CDlgLampConfiguration::refreshPatch()
+{
+    const std::vector<dmx_footprint::Lamp> lamps = rowLamps();
+    const QStringList& names = context_.model.libraryNames();
+    for (int row = 0; row < kRows; ++row) {
+        const dmx_footprint::Conflicts conflicts = dmx_footprint::conflictsOf(lamps.at(size_t(row)), lamps);
+        grid_->setMark(row, ColDmxStart, conflicts.any(), conflicts.any() ? conflictText(row, conflicts) : QString());
+        const QString model = grid_->text(row, ColModel);
+        const int slot = lamp_rules::slotOfModel(model, models_);
+        const bool named = slot >= 1 && slot <= names.size() && !names.at(slot - 1).isEmpty();
+        const bool inUse = lamps.at(size_t(row)).enabled
+                           && (!grid_->text(row, ColName).isEmpty() || lamps.at(size_t(row)).start > 0
+                               || lamps.at(size_t(row)).channels > 0);
+        grid_->setMark(row, ColModel, inUse && !named, patch_texts::lampWithoutModel());
+        QString channelsNote;
+        if (const library_channels::Known* known = channelsOfModel(model))
+            channelsNote = patch_texts::channelsFromFile().arg(known->file);
+        else if (named)
+            channelsNote = patch_texts::channelsUnknown().arg(model);
+        grid_->setCellToolTip(row, ColChannels, channelsNote);
+    }
+    map_->setLamps(lamps);
 }
 
 void CDlgLampConfiguration::sendRow(int row)

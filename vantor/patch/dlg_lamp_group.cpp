@@ -67,6 +67,9 @@ CDlgLampGroup::CDlgLampGroup(PageContext& context, QWidget* parent)
 
     auto* tableHead = new QHBoxLayout;
     tableHead->addWidget(new QLabel(QStringLiteral("灯具分组"), this));
+    offlineNote_ = connection_controls::makeOfflineNote(this);
+    tableHead->addSpacing(12);
+    tableHead->addWidget(offlineNote_);
     tableHead->addStretch(1);
     for (QPushButton* button : {refresh_, deleteOne_, deleteAll_})
         tableHead->addWidget(button);
@@ -130,7 +133,7 @@ CDlgLampGroup::CDlgLampGroup(PageContext& context, QWidget* parent)
 
 void CDlgLampGroup::updateEnabling()
 {
-    connection_controls::enableWhenConnected({remove_, add_, removeAll_, addAll_, refresh_, deleteOne_, deleteAll_},
+    connection_controls::enableWhenConnected({grid_, offlineNote_, remove_, add_, removeAll_, addAll_, refresh_, deleteOne_, deleteAll_},
                                              context_.link.isConnected());
 }
 

@@ -24,6 +24,7 @@ public:
     QPushButton* refreshButton() const { return refresh_; }
     QPushButton* deleteOneButton() const { return deleteOne_; }
     QPushButton* deleteAllButton() const { return deleteAll_; }
+    QWidget* offlineNote() const { return offlineNote_; }
     QPushButton* removeButton() const { return remove_; }        // ">>"
     QPushButton* addButton() const { return add_; }              // "<<"
     QPushButton* removeAllButton() const { return removeAll_; }  // "All>>"
@@ -53,6 +54,7 @@ private:
 
     PageContext& context_;
     EditGrid* grid_;
+    QWidget* offlineNote_;
     QListWidget* inGroup_;
     QListWidget* allLamps_;
     QPushButton* refresh_;

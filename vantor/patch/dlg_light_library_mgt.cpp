@@ -14,6 +14,7 @@
 #include "vantor/transfer/transfer_engine.h"
 #include "vantor/transfer/transfer_paths.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QGridLayout>
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 constexpr int kPageIntervalMs = 400;
@@ -44,6 +46,13 @@ CDlgLightLibraryMgt::CDlgLightLibraryMgt(PageContext& context, QWidget* parent)
     listFiles_ = new QPushButton(QStringLiteral("刷新"), this);
     deleteAll_ = new QPushButton(QStringLiteral("全部删除"), this);
     save_ = new QPushButton(QStringLiteral("保存"), this);
+    openFolder_ = new QPushButton(patch_texts::openFolder(), this);
+    folderPath_ = new QLabel(this);
+    folderPath_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    openFolderWith_ = [](const QUrl& folder) { return QDesktopServices::openUrl(folder); };
+    readSlots_->setToolTip(patch_texts::refreshSlotsTip());
+    listFiles_->setToolTip(patch_texts::refreshFilesTip());
+    openFolder_->setToolTip(patch_texts::openFolderTip());
     files_->setSelectionMode(QAbstractItemView::SingleSelection);
     slots_->setMinimumWidth(40 + 220 + 24);
 
@@ -65,6 +74,9 @@ CDlgLightLibraryMgt::CDlgLightLibraryMgt(PageContext& context, QWidget* parent)
     bottom->addWidget(deleteAll_);
     bottom->addWidget(save_);
     bottom->addStretch(1);
+    bottom->addWidget(new QLabel(patch_texts::libraryFolderLabel(), this));
+    bottom->addWidget(folderPath_, 1);
+    bottom->addWidget(openFolder_);
     layout->addLayout(slotHead, 0, 0);
     layout->addLayout(fileHead, 0, 2);
     layout->addWidget(slots_, 1, 0);
@@ -83,6 +95,10 @@ CDlgLightLibraryMgt::CDlgLightLibraryMgt(PageContext& context, QWidget* parent)
             [this](const QModelIndex& current) { slotRowClicked(current.row()); });
     connect(load_, &QPushButton::clicked, this, &CDlgLightLibraryMgt::loadSelectedFile);
     connect(listFiles_, &QPushButton::clicked, this, &CDlgLightLibraryMgt::listLibraryFiles);
+    connect(openFolder_, &QPushButton::clicked, this, &CDlgLightLibraryMgt::openLibraryFolder);
+    ensureLibraryFolder();
+    // The program names its folder after building the pages; the folder is there once it runs.
+    QTimer::singleShot(0, this, [this] { ensureLibraryFolder(); });
     connect(readSlots_, &QPushButton::clicked, this, [this] {
         context_.sender.send(libraryTableReadRequest(context_.link.modelCode()), kReadDelayMs);
     });
@@ -107,6 +123,33 @@ CDlgLightLibraryMgt::CDlgLightLibraryMgt(PageContext& context, QWidget* parent)
 QString CDlgLightLibraryMgt::libraryFolder() const
 {
     return transfer_paths::kindFolder(context_.transfer.programFolder(), TransferKind::LibrarySlotLoad);
+}
+
+bool CDlgLightLibraryMgt::ensureLibraryFolder()
+{
+    const QString folder = libraryFolder();
+    folderPath_->setText(QDir::toNativeSeparators(folder));
+    folderPath_->setToolTip(QDir::toNativeSeparators(folder));
+    if (context_.transfer.programFolder().isEmpty())
+        return false;
+    return QDir(folder).exists() || QDir().mkpath(folder);
+}
+
+void CDlgLightLibraryMgt::showEvent(QShowEvent* event)
+{
+    ensureLibraryFolder();
+    CDlgBase::showEvent(event);
+}
+
+void CDlgLightLibraryMgt::openLibraryFolder()
+{
+    const QString folder = libraryFolder();
+    if (!ensureLibraryFolder()) {
+        context_.prompts.tell(patch_texts::folderNotCreated().arg(QDir::toNativeSeparators(folder)), patch_texts::prompt());
+        return;
+    }
+    if (!openFolderWith_(QUrl::fromLocalFile(folder)))
+        context_.prompts.tell(patch_texts::folderNotOpened().arg(QDir::toNativeSeparators(folder)), patch_texts::prompt());
 }
 
 void CDlgLightLibraryMgt::updateEnabling()

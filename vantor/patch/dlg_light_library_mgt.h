@@ -3,8 +3,12 @@
 #include "vantor/page/page_context.h"
 
 #include <QStringList>
+#include <QUrl>
+
+#include <functional>
 
 class EditGrid;
+class QLabel;
 class QListWidget;
 class QPushButton;
 
@@ -24,6 +28,12 @@ public:
     QPushButton* listFilesButton() const { return listFiles_; }
     QPushButton* deleteAllButton() const { return deleteAll_; }
     QPushButton* saveButton() const { return save_; }
+    QPushButton* openFolderButton() const { return openFolder_; }
+    QLabel* folderLabel() const { return folderPath_; }
+
+    // How "打开文件夹" shows a folder; the desktop's file manager unless replaced.
+    using FolderOpener = std::function<bool(const QUrl& folder)>;
+    void setFolderOpener(FolderOpener opener) { openFolderWith_ = std::move(opener); }
     QStringList slotNames() const { return rows_; }
     int total() const { return total_; }
 
@@ -34,7 +44,13 @@ public:
     // "<<".
     void loadSelectedFile();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    // The library folder exists and its path is on show; false when it cannot be created.
+    bool ensureLibraryFolder();
+    void openLibraryFolder();
     // The slot table as the model holds it.
     void showSlotTable();
     void showRows();
@@ -51,6 +67,9 @@ private:
     QPushButton* listFiles_;
     QPushButton* deleteAll_;
     QPushButton* save_;
+    QPushButton* openFolder_;
+    QLabel* folderPath_;
+    FolderOpener openFolderWith_;
     QStringList rows_;
     int total_ = 0;
     int lastClicked_ = -1;

@@ -52,6 +52,7 @@ CDlgLightLibrarySetting::CDlgLightLibrarySetting(PageContext& context, std::vect
         entries_.push_back(std::move(entry));
     }
     refresh_ = pageButton(QStringLiteral("刷新"), this);
+    refresh_->setToolTip(patch_texts::refreshAllTip());
     buttons->addSpacing(16);
     buttons->addWidget(refresh_);
     buttons->addStretch(1);
@@ -148,7 +149,7 @@ void CDlgLightLibrarySetting::updateEnabling()
         each.button->setToolTip(usable ? QString() : patch_texts::rdmModeOn());
     }
     refresh_->setEnabled(!rdm);
-    refresh_->setToolTip(rdm ? patch_texts::rdmModeOn() : QString());
+    refresh_->setToolTip(rdm ? patch_texts::rdmModeOn() : patch_texts::refreshAllTip());
 }
 
 CDlgBase* makeLightLibrarySettingPage(PageContext& context, QWidget* parent)

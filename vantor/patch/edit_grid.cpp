@@ -10,10 +10,13 @@
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <QTimer>
+#include <QToolTip>
 
 namespace {
 
 constexpr int kOnRole = Qt::UserRole + 1;
+constexpr int kMarkRole = Qt::UserRole + 2;  // the mark's note; a marked cell holds one, maybe empty
+const QColor kMarkColour(255, 140, 140);
 // Set on an editor once it holds the cell's value; later model changes leave it alone.
 const char* const kFilled = "vantorGridFilled";
 
@@ -68,10 +71,13 @@ public:
         if (editor->property(kFilled).toBool())
             return;
         editor->setProperty(kFilled, true);
-        const QString text = index.data(Qt::DisplayRole).toString();
-        if (auto* line = qobject_cast<QLineEdit*>(editor))
+        const QString text = grid_->editorStartText(index);
+        if (auto* line = qobject_cast<QLineEdit*>(editor)) {
             line->setText(text);
-        else if (auto* combo = qobject_cast<QComboBox*>(editor))
+            // A proposal is replaced by whatever is typed.
+            if (index.data(Qt::DisplayRole).toString().isEmpty())
+                line->selectAll();
+        } else if (auto* combo = qobject_cast<QComboBox*>(editor))
             combo->setEditText(text);
     }
 
@@ -95,6 +101,19 @@ public:
             }
         }
         return QStyledItemDelegate::editorEvent(event, model, option, index);
+    }
+
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem&,
+                   const QModelIndex& index) override
+    {
+        if (event->type() != QEvent::ToolTip || !index.isValid())
+            return false;
+        const QString text = grid_->cellToolTip(index.row(), index.column());
+        if (text.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(event->globalPos(), text, view);
+        return true;
     }
 
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
@@ -213,6 +232,102 @@ int EditGrid::selectedRow() const
     return rows.isEmpty() ? -1 : rows.first().row();
 }
 
+void EditGrid::setWritesLocked(bool locked, const QString& reason)
+{
+    locked_ = locked;
+    lockReason_ = reason;
+    viewport()->update();
+}
+
+void EditGrid::setMark(int row, int column, bool marked, const QString& note)
+{
+    QStandardItem* item = model_->item(row, column);
+    if (!item)
+        return;
+    if (marked) {
+        item->setData(note, kMarkRole);
+        item->setData(kMarkColour, Qt::BackgroundRole);
+    } else if (item->data(kMarkRole).isValid()) {
+        item->setData(QVariant(), kMarkRole);
+        item->setData(QVariant(), Qt::BackgroundRole);
+    }
+}
+
+bool EditGrid::isMarked(int row, int column) const
+{
+    const QStandardItem* item = model_->item(row, column);
+    return item && item->data(kMarkRole).isValid();
+}
+
+void EditGrid::setCellToolTip(int row, int column, const QString& text)
+{
+    if (QStandardItem* item = model_->item(row, column))
+        item->setToolTip(text);
+}
+
+QString EditGrid::cellToolTip(int row, int column) const
+{
+    const QStandardItem* item = model_->item(row, column);
+    if (!item)
+        return {};
+    QStringList parts;
+    for (const QString& part : {item->toolTip(), item->data(kMarkRole).toString()}) {
+        if (!part.isEmpty())
+            parts << part;
+    }
+    if (locked_ && cellEditable(item->index()))
+        parts << lockReason_;
+    return parts.join(QLatin1Char('\n'));
+}
+
+QString EditGrid::editorStartText(const QModelIndex& index) const
+{
+    if (reopenText_)
+        return *reopenText_;
+    const QString text = index.data(Qt::DisplayRole).toString();
+    if (text.isEmpty() && proposal_)
+        return proposal_(index.row(), index.column());
+    return text;
+}
+
+bool EditGrid::cellEditable(const QModelIndex& index) const
+{
+    if (!index.isValid() || !(index.flags() & Qt::ItemIsEnabled))
+        return false;
+    return (index.flags() & Qt::ItemIsEditable) || column(index.column()).editor == Editor::Toggle;
+}
+
+void EditGrid::tellLocked(const QModelIndex& index)
+{
+    QToolTip::showText(viewport()->mapToGlobal(visualRect(index).center()), lockReason_, viewport());
+    emit writeRefused(lockReason_);
+}
+
+bool EditGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    if (locked_ && !reopening_ && cellEditable(index)) {
+        const bool toggleClick = column(index.column()).editor == Editor::Toggle && event
+                                 && event->type() == QEvent::MouseButtonRelease;
+        const bool wouldOpen = column(index.column()).editor != Editor::Toggle
+                               && (trigger == AllEditTriggers || (editTriggers() & trigger));
+        if (toggleClick || wouldOpen)
+            tellLocked(index);
+        return false;
+    }
+    return QTableView::edit(index, trigger, event);
+}
+
+void EditGrid::reopen(const QModelIndex& index, const std::optional<QString>& typed)
+{
+    if (!index.isValid() || state() == QAbstractItemView::EditingState)
+        return;
+    reopenText_ = typed;
+    reopening_ = true;
+    edit(index);
+    reopening_ = false;
+    reopenText_.reset();
+}
+
 void EditGrid::editorOpened(const QModelIndex& index)
 {
     CellEdit edit;
@@ -238,6 +353,16 @@ void EditGrid::editorCommitted(const QModelIndex& index, const QString& newText)
 void EditGrid::resolve(CellEdit change)
 {
     const QString current = text(change.row, change.column);
+    if (locked_) {
+        // Nothing can be sent now; the typed text waits in its editor for the link.
+        if (change.newText == current)
+            return;
+        const QModelIndex index = model_->index(change.row, change.column);
+        setCurrentIndex(index);
+        tellLocked(index);
+        QTimer::singleShot(0, this, [this, index, typed = change.newText] { reopen(index, typed); });
+        return;
+    }
     setText(change.row, change.column, change.newText);
     if (!endEdit_ || endEdit_(change))
         return;
@@ -246,14 +371,15 @@ void EditGrid::resolve(CellEdit change)
     selectRow(change.row);
     setCurrentIndex(index);
     setFocus();
-    QTimer::singleShot(0, this, [this, index] {
-        if (index.isValid() && state() != QAbstractItemView::EditingState)
-            edit(index);
-    });
+    QTimer::singleShot(0, this, [this, index] { reopen(index, std::nullopt); });
 }
 
 void EditGrid::toggle(const QModelIndex& index)
 {
+    if (locked_) {
+        tellLocked(index);
+        return;
+    }
     CellEdit edit;
     edit.row = index.row();
     edit.column = index.column();

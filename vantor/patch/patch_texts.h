@@ -31,6 +31,24 @@ inline QString prompt() { return QStringLiteral("提示"); }
 inline QString deleteAllLampsQuestion() { return QStringLiteral("将删除控制器中全部灯具的配置，删除后不能恢复。是否继续？"); }
 inline QString deleteAllGroupsQuestion() { return QStringLiteral("将删除控制器中全部灯具分组，删除后不能恢复。是否继续？"); }
 inline QString deleteAllLibrariesQuestion() { return QStringLiteral("将删除控制器中全部灯库，删除后不能恢复。是否继续？"); }
+// Where a lamp's channel count came from, or why it is not known (%1: file / model name).
+inline QString channelsFromFile() { return QStringLiteral("通道数取自灯库文件：%1"); }
+inline QString channelsUnknown() { return QStringLiteral("本机没有型号 <%1> 的灯库文件，通道数未知，请按灯具说明书填写。"); }
+// A lamp's footprint on the DMX line (%1-%2: its addresses).
+inline QString footprintOf() { return QStringLiteral("地址 %1-%2 "); }
+inline QString overlapsLamp() { return QStringLiteral("与 ID%1 <%2> 重叠"); }
+inline QString pastLastAddress() { return QStringLiteral("超出DMX地址512"); }
+inline QString askSendConflict() { return QStringLiteral("灯具 ID%1 的%2。是否仍然发送？"); }
+inline QString lampWithoutModel() { return QStringLiteral("已启用的灯具没有选择灯库中的型号。"); }
+inline QString dmxMapTitle() { return QStringLiteral("DMX地址分布（红色：地址重叠）"); }
+// What each "刷新" refreshes.
+inline QString refreshSlotsTip() { return QStringLiteral("刷新：从控制器重新读取已选灯库（20个灯库槽位）"); }
+inline QString refreshFilesTip() { return QStringLiteral("刷新：重新列出本机灯库文件夹中的灯库文件"); }
+inline QString refreshAllTip() { return QStringLiteral("刷新：从控制器重新读取全部配置（灯库、灯具、分组等）"); }
+inline QString libraryFolderLabel() { return QStringLiteral("灯库文件夹："); }
+inline QString openFolder() { return QStringLiteral("打开文件夹"); }
+inline QString openFolderTip() { return QStringLiteral("在文件管理器中打开灯库文件夹，放入灯库文件后按右侧“刷新”"); }
+inline QString folderNotOpened() { return QStringLiteral("无法打开文件夹%1。"); }
 inline QString needsConnection() { return page_texts::needsConnection(); }
 inline QString rdmModeOn() { return QStringLiteral("控制器处于RDM模式，退出RDM管理后可用。"); }
 inline QString rdmNotYet() { return QStringLiteral("RDM管理尚未提供。"); }
