@@ -310,12 +310,7 @@ QRadioButton* CDlgCentralControlProgram::optionRadio(Option option, bool second)
 void CDlgCentralControlProgram::applyConnection(bool connected)
 {
     // Offline an action would be neither sent nor kept.
-    for (QWidget* widget : writing_) {
-        widget->setEnabled(connected);
-        if (!widget->property("ownToolTip").isValid())
-            widget->setProperty("ownToolTip", widget->toolTip());
-        widget->setToolTip(connected ? widget->property("ownToolTip").toString() : page_texts::needsConnection());
-    }
+    connection_controls::enableWhenConnected(writing_, connected);
     hint_->setText(connected ? QString() : QStringLiteral("未连接控制器。") + page_texts::needsConnection());
 }
 

@@ -176,11 +176,10 @@ void CDlgGlobalSetting::showInformation()
 void CDlgGlobalSetting::applyConnection(bool connected)
 {
     // Offline a change would go nowhere and the combo would show what the controller never got.
-    for (QComboBox* combo : combos_) {
-        combo->setEnabled(connected);
-        combo->setToolTip(connected ? QString() : page_texts::needsConnection());
-    }
-    connection_controls::enableWhenConnected({ambientOn_, ambientOff_, groupTest_, dmxTest_}, connected);
+    QList<QWidget*> writing{ambientOn_, ambientOff_, groupTest_, dmxTest_};
+    for (QComboBox* combo : combos_)
+        writing << combo;
+    connection_controls::enableWhenConnected(writing, connected);
     channelTest_->setEnabled(false);
     dimming_->setEnabled(false);
     hint_->setText(connected ? QString() : QStringLiteral("未连接控制器。") + page_texts::needsConnection());

@@ -25,6 +25,11 @@ QWidget* makeOfflineNote(QWidget* parent)
 
 void enableWhenConnected(std::initializer_list<QWidget*> controls, bool connected)
 {
+    enableWhenConnected(QList<QWidget*>(controls), connected);
+}
+
+void enableWhenConnected(const QList<QWidget*>& controls, bool connected)
+{
     for (QWidget* control : controls) {
         if (control->property(kOfflineNote).toBool()) {
             control->setVisible(!connected);

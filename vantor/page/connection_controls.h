@@ -1,4 +1,5 @@
 #pragma once
+#include <QList>
 #include <QString>
 
 #include <initializer_list>
@@ -26,5 +27,6 @@ QWidget* makeOfflineNote(QWidget* parent);
 // their tooltip (their own tooltip comes back once connected); a WriteLockable control (an edit
 // grid) is locked instead, so what it shows stays readable.
 void enableWhenConnected(std::initializer_list<QWidget*> controls, bool connected);
+void enableWhenConnected(const QList<QWidget*>& controls, bool connected);
 
 }  // namespace connection_controls

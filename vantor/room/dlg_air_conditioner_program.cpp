@@ -301,10 +301,7 @@ void CDlgAirConditionerProgram::applyEnabling(bool connected)
                                               speeds_[3], speeds_[4], exhaust_, panelSensor_, unitSensor_,
                                               defaultsOn_, defaultsOff_, factory_, read_},
                                              connected);
-    for (QWidget* combo : writingCombos_) {
-        combo->setEnabled(connected);
-        combo->setToolTip(connected ? QString() : page_texts::needsConnection());
-    }
+    connection_controls::enableWhenConnected(writingCombos_, connected);
 }
 
 CDlgBase* makeAirConditionerProgramPage(PageContext& context, QWidget* parent)
