@@ -5,7 +5,7 @@
 #include "group_blocks_packet.h"
 #include "vantor/effect/effect_menu_items.h"
 #include "vantor/timeline/dlg_sound_control_time_line.h"
-#include "vantor/timeline/effect_time_line.h"
+#include "vantor/effect/effect_time_line.h"
 #include "vantor/timeline/time_line_model.h"
 
 #include <QApplication>

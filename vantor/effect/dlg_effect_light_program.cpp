@@ -11,7 +11,7 @@
 #include "vantor/page/connection_controls.h"
 #include "vantor/page/user_prompts.h"
 #include "vantor/timeline/dlg_sound_control_time_line.h"
-#include "vantor/timeline/effect_time_line.h"
+#include "vantor/effect/effect_time_line.h"
 #include "vantor/timeline/time_line_strips.h"
 #include "vantor/timeline/time_line_model.h"
 #include "vantor/model/data_model.h"

@@ -1,6 +1,6 @@
 #include "vantor/effect/effect_menu_items.h"
 
-#include "vantor/timeline/effect_time_line.h"
+#include "vantor/effect/effect_time_line.h"
 
 using C = EffectMenuCommand;
 
@@ -20,6 +20,8 @@ QString effectRefusalText(EffectTimeLine::Refusal refusal)
     case EffectTimeLine::Refusal::NotLast: return QStringLiteral("请从最后一个时间块开始删除。");
     case EffectTimeLine::Refusal::InUse: return QStringLiteral("此时间块已经被使用，不可以删除。");
     case EffectTimeLine::Refusal::Unread: return kNotRead + QStringLiteral("。");
+    case EffectTimeLine::Refusal::SegmentsFull: return QStringLiteral("最多可以添加10个时间段.");
+    case EffectTimeLine::Refusal::OutOfRange: return QStringLiteral("数据不在合理范围内，请重新输入");
     default: return {};
     }
 }

@@ -1,5 +1,5 @@
 #pragma once
-#include "vantor/timeline/effect_time_line.h"
+#include "vantor/effect/effect_time_line.h"
 #include "vantor/timeline/time_line_menu_item.h"
 
 #include <QString>

@@ -1,5 +1,6 @@
-#include "vantor/timeline/effect_time_line.h"
+#include "vantor/effect/effect_time_line.h"
 
+#include "vantor/effect/recording_segments.h"
 #include "vantor/link/receive_dispatcher.h"
 
 #include <map>
@@ -506,6 +507,72 @@ EffectTimeLine::Refusal EffectTimeLine::setSegmentEnabled(int segment, bool enab
     for (int i = 0; i < master.count && i < kMaxSegments; ++i)
         mask[size_t(i)] = master.flags[size_t(i)] == 0;
     sender_.send(effect_frames::segmentMaskWrite(code(), mode_, mask), kSegmentsDelayMs, key("effect-mask", mode_));
+    return Refusal::None;
+}
+
+EffectTimeLine::Refusal EffectTimeLine::segmentsEditable() const
+{
+    if (!effect_frames::isMode(mode_))
+        return Refusal::NoMode;
+    return segmentsKnown() ? Refusal::None : Refusal::Unread;
+}
+
+void EffectTimeLine::takeSegments(const TimeLineRow& master)
+{
+    TimeLineRow& row = model_.editRow(0);
+    row.blocks = master.blocks;
+    row.flags = master.flags;
+    row.selected = master.selected;
+    row.count = master.count;
+    model_.touchRow(0);
+    sendSegments();
+    emit editFinished(0);
+}
+
+void EffectTimeLine::reloadSegments()
+{
+    if (effect_frames::isMode(mode_))
+        segments_.reload(mode_);
+}
+
+EffectTimeLine::Refusal EffectTimeLine::addSegment(int start, int end)
+{
+    if (const Refusal refusal = segmentsEditable(); refusal != Refusal::None)
+        return refusal;
+    if (model_.row(0).count >= kMaxSegments)
+        return Refusal::SegmentsFull;
+    if (!recording_segments::inRange(start, end, model_.recordingLength()))
+        return Refusal::OutOfRange;
+    const std::optional<TimeLineRow> row = recording_segments::added(model_.row(0), start, end);
+    if (!row)
+        return Refusal::AtLatest;
+    takeSegments(*row);
+    return Refusal::None;
+}
+
+EffectTimeLine::Refusal EffectTimeLine::replaceSegment(int segment, int start, int end)
+{
+    if (const Refusal refusal = segmentsEditable(); refusal != Refusal::None)
+        return refusal;
+    if (segment < 1 || segment > model_.row(0).count)
+        return Refusal::NoBlock;
+    if (!recording_segments::inRange(start, end, model_.recordingLength()))
+        return Refusal::OutOfRange;
+    const std::optional<TimeLineRow> row = recording_segments::replaced(model_.row(0), segment, start, end);
+    if (!row)
+        return Refusal::AtLatest;
+    takeSegments(*row);
+    return Refusal::None;
+}
+
+EffectTimeLine::Refusal EffectTimeLine::removeSegment(int segment)
+{
+    if (const Refusal refusal = segmentsEditable(); refusal != Refusal::None)
+        return refusal;
+    const std::optional<TimeLineRow> row = recording_segments::removed(model_.row(0), segment);
+    if (!row)
+        return Refusal::NoBlock;
+    takeSegments(*row);
     return Refusal::None;
 }
 

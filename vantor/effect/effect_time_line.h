@@ -3,7 +3,7 @@
 #include "vantor/link/frame_sender.h"
 #include "vantor/page/record_rule.h"
 #include "vantor/timeline/drag_rules.h"
-#include "vantor/timeline/effect_time_line_frames.h"
+#include "vantor/effect/effect_time_line_frames.h"
 #include "vantor/timeline/time_line_input.h"
 #include "vantor/timeline/time_line_model.h"
 
@@ -72,7 +72,8 @@ public:
     void release() override;
     bool dragging() const { return drag_.has_value(); }
 
-    enum class Refusal { None, NoMode, Full, AtLatest, Unread, NotLast, InUse, NoBlock };
+    // SegmentsFull: ten segments already; OutOfRange: not a part of the recording.
+    enum class Refusal { None, NoMode, Full, AtLatest, Unread, NotLast, InUse, NoBlock, SegmentsFull, OutOfRange };
     // Group menu.
     Refusal addBlock(int group);
     Refusal deleteAllBlocks(int group);
@@ -84,6 +85,14 @@ public:
     // Master menu.
     Refusal deleteAllSegments();
     Refusal setSegmentEnabled(int segment, bool enabled);
+    // Recording segments, as the segment dialog changes them: start..end of the recording
+    // (seconds, within its length), placed and sent with every other segment.
+    Refusal addSegment(int start, int end);
+    Refusal replaceSegment(int segment, int start, int end);
+    Refusal removeSegment(int segment);
+    // The recording changed on the controller (recorded again, deleted): its length and the
+    // segments are read again.
+    void reloadSegments();
 
     // Whether a group row may be changed now (answered and complete, a mode chosen).
     bool rowEditable(int group) const;
@@ -121,6 +130,8 @@ private:
     // Answers: the length the controller holds is the one computed, unless an edit owes it one.
     void settleLength();
     void showDragMarkers();
+    Refusal segmentsEditable() const;
+    void takeSegments(const TimeLineRow& master);
 
     TimeLineModel& model_;
     FrameSender& sender_;
