@@ -48,8 +48,9 @@ constexpr int kPreviewDelayMs = 100;
 
 }  // namespace
 
-CDlgEffectLightProgram::CDlgEffectLightProgram(PageContext& context, QWidget* parent)
-    : CDlgBase(parent), context_(context)
+CDlgEffectLightProgram::CDlgEffectLightProgram(PageContext& context, QWidget* parent,
+                                               std::vector<EffectPageDialogEntry> dialogs)
+    : CDlgBase(parent), context_(context), dialogs_(std::move(dialogs))
 {
     model_ = std::make_unique<TimeLineModel>();
     timeLine_ = std::make_unique<EffectTimeLine>(*model_, context.sender, context.scheduler, [this] { return modelCode(); });
@@ -83,8 +84,8 @@ CDlgEffectLightProgram::CDlgEffectLightProgram(PageContext& context, QWidget* pa
     load_ = new QPushButton(QStringLiteral("加载"), this);
     preview_ = new QPushButton(kPreview, this);
     fog_ = new QPushButton(QStringLiteral("雾机控制"), this);
-    fog_->setEnabled(false);
-    fog_->setToolTip(QStringLiteral("雾机控制页面尚未提供"));
+    fog_->setObjectName(QStringLiteral("1333"));
+    connect(fog_, &QPushButton::clicked, this, [this] { openDialog(EffectPageDialog::Fog); });
     connect(backup_, &QPushButton::clicked, this, &CDlgEffectLightProgram::onBackup);
     connect(load_, &QPushButton::clicked, this, &CDlgEffectLightProgram::onLoad);
     connect(preview_, &QPushButton::clicked, this, &CDlgEffectLightProgram::onPreview);
@@ -118,8 +119,7 @@ CDlgEffectLightProgram::CDlgEffectLightProgram(PageContext& context, QWidget* pa
     frameLayout->addWidget(view_);
     QPushButton* recording = view_->scrolling()->leftButton();
     recording->setText(QStringLiteral("DMX录制"));
-    recording->setEnabled(false);
-    recording->setToolTip(QStringLiteral("DMX录制页面尚未提供"));
+    connect(recording, &QPushButton::clicked, this, [this] { openDialog(EffectPageDialog::Recording); });
     connect(view_->scrolling()->timeLine(), &CDlgTimeLineBase::menuRequested, this, &CDlgEffectLightProgram::showMenu);
 
     lockedNote_ = new QLabel(this);
@@ -155,6 +155,47 @@ void CDlgEffectLightProgram::setConnected(bool connected)
         timeLine_->linkLost();
     }
     connection_controls::enableWhenConnected({backup_, load_, preview_, copy_}, connected);
+    for (EffectPageDialog id : {EffectPageDialog::Recording, EffectPageDialog::Fog}) {
+        QPushButton* button = dialogButton(id);
+        const EffectPageDialogEntry* entry = dialogEntry(id);
+        if (entry && entry->open) {
+            connection_controls::enableWhenConnected({button}, connected);
+            continue;
+        }
+        button->setEnabled(false);
+        button->setToolTip(entry ? entry->notYetText : QString());
+    }
+}
+
+QPushButton* CDlgEffectLightProgram::recordingButton() const
+{
+    return view_->scrolling()->leftButton();
+}
+
+QPushButton* CDlgEffectLightProgram::dialogButton(EffectPageDialog id) const
+{
+    return id == EffectPageDialog::Recording ? recordingButton() : fog_;
+}
+
+const EffectPageDialogEntry* CDlgEffectLightProgram::dialogEntry(EffectPageDialog id) const
+{
+    for (const EffectPageDialogEntry& entry : dialogs_) {
+        if (entry.id == id)
+            return &entry;
+    }
+    return nullptr;
+}
+
+void CDlgEffectLightProgram::openDialog(EffectPageDialog id)
+{
+    const EffectPageDialogEntry* entry = dialogEntry(id);
+    if (!entry || !entry->open)
+        return;
+    if (!effect_modes::isMode(selection_.mode)) {
+        context_.prompts.tell(entry->noModeText, kPrompt);
+        return;
+    }
+    entry->open(EffectDialogCall{context_, *timeLine_, selection_.mode, this});
 }
 
 CDlgEffectLightSceneProgram* CDlgEffectLightProgram::blockEditor()
