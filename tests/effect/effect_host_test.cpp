@@ -3,7 +3,11 @@
 #include "vantor/effect/block_editor.h"
 #include "vantor/effect/dlg_effect_light_program.h"
 #include "vantor/effect/dlg_effect_light_scene_program.h"
+#include "vantor/effect/effect_menu_items.h"
 #include "vantor/effect/effect_tab_pages.h"
+#include "vantor/effect/effect_time_line.h"
+#include "vantor/effect/effect_time_line_frames.h"
+#include "vantor/timeline/time_line_model.h"
 
 #include "answer_frames.h"
 #include "fake_page_context.h"
@@ -103,18 +107,54 @@ struct OpenedDialog {
     EffectTimeLine* timeLine;
     int mode;
     QWidget* parent;
+    int segment;
 };
 
-std::vector<EffectPageDialogEntry> withTestRecording(std::vector<OpenedDialog>* opened)
+// The program's dialogs with `id` opened by a test dialog that notes its call and then runs `then`.
+std::vector<EffectPageDialogEntry> withTestDialog(EffectPageDialog id, std::vector<OpenedDialog>* opened,
+                                                  std::function<void(const EffectDialogCall&)> then = {})
 {
     std::vector<EffectPageDialogEntry> dialogs = effectPageDialogs();
     for (EffectPageDialogEntry& entry : dialogs) {
-        if (entry.id == EffectPageDialog::Recording)
-            entry.open = [opened](const EffectDialogCall& call) {
-                opened->push_back({&call.context, &call.timeLine, call.mode, call.parent});
+        if (entry.id == id)
+            entry.open = [opened, then](const EffectDialogCall& call) {
+                opened->push_back({&call.context, &call.timeLine, call.mode, call.parent, call.segment});
+                if (then)
+                    then(call);
             };
     }
     return dialogs;
+}
+
+std::vector<EffectPageDialogEntry> withTestRecording(std::vector<OpenedDialog>* opened)
+{
+    return withTestDialog(EffectPageDialog::Recording, opened);
+}
+
+// Mode 2 on show with `count` segments of a 300 s recording.
+void showSegments(FakePageContext& fake, CDlgEffectLightProgram& page, int count)
+{
+    page.chooseMode(2);
+    effect_frames::Segments segments;
+    segments.count = count;
+    for (int i = 0; i < count; ++i) {
+        segments.segments[size_t(i)] = TimeBlock{0, 10, i * 20};
+        segments.enabled[size_t(i)] = true;
+    }
+    segments.recordingLength = 300;
+    QByteArray answer = effect_frames::segmentsWrite(kModel, 2, segments);
+    answer[5] = 0;
+    page.timeLine().receiveSegments(answer);
+    fake.sender.sent.clear();
+}
+
+const EffectMenuItem* itemOf(const std::vector<EffectMenuItem>& items, EffectMenuCommand command)
+{
+    for (const EffectMenuItem& item : items) {
+        if (item.command == command)
+            return &item;
+    }
+    return nullptr;
 }
 
 TEST(EffectPageDialogs, ARegisteredDialogOpensForTheCurrentModeAndFollowsTheLink)
@@ -164,6 +204,54 @@ TEST(EffectPageDialogs, TheProgramsDialogsNotBuiltYetKeepTheirButtonsOffWithThei
         EXPECT_FALSE(button->isEnabled()) << c.why.toStdString();
         EXPECT_EQ(button->toolTip(), c.why);
     }
+    showSegments(fake, page, 1);
+    for (auto [block, command] : {std::pair{0, EffectMenuCommand::NewSegment}, std::pair{1, EffectMenuCommand::EditSegment}}) {
+        const auto items = effectMenuItems(page.timeLine(), 0, block, page.noSegmentDialog());
+        const EffectMenuItem* item = itemOf(items, command);
+        ASSERT_NE(item, nullptr) << block;
+        EXPECT_FALSE(item->enabled) << block;
+        EXPECT_EQ(item->whyDisabled, QStringLiteral("时间段编辑窗口尚未提供")) << block;
+    }
+}
+
+TEST(EffectPageDialogs, TheSegmentDialogOpensForANewOrTheEditedSegmentAndOnlyCallsTheTimeLine)
+{
+    FakePageContext fake;
+    fake.status.connectAs(kModel);
+    std::vector<OpenedDialog> opened;
+    CDlgEffectLightProgram page(fake.context, nullptr,
+                                withTestDialog(EffectPageDialog::Segment, &opened, [](const EffectDialogCall& call) {
+                                    if (call.segment == call.timeLine.model().row(0).count + 1)
+                                        call.timeLine.addSegment(5, 25);
+                                }));
+    showSegments(fake, page, 2);
+    const auto items = effectMenuItems(page.timeLine(), 0, 0, page.noSegmentDialog());
+    ASSERT_NE(itemOf(items, EffectMenuCommand::NewSegment), nullptr);
+    EXPECT_TRUE(itemOf(items, EffectMenuCommand::NewSegment)->enabled);
+
+    page.runMenuCommand(EffectMenuCommand::NewSegment, 0, 0);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].segment, 3);
+    EXPECT_EQ(opened[0].mode, 2);
+    EXPECT_EQ(page.timeLineModel().row(0).blocks[2], (TimeBlock{5, 25, 30}));
+    ASSERT_EQ(fake.sender.sent.size(), 1);
+    EXPECT_EQ(std::uint8_t(fake.sender.sent[0].frame[4]), 0x91);
+
+    page.runMenuCommand(EffectMenuCommand::EditSegment, 0, 2);
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[1].segment, 2);
+}
+
+TEST(EffectPageDialogs, AnEleventhSegmentIsRefusedBeforeTheDialogOpens)
+{
+    FakePageContext fake;
+    fake.status.connectAs(kModel);
+    std::vector<OpenedDialog> opened;
+    CDlgEffectLightProgram page(fake.context, nullptr, withTestDialog(EffectPageDialog::Segment, &opened));
+    showSegments(fake, page, 10);
+    page.runMenuCommand(EffectMenuCommand::NewSegment, 0, 0);
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(fake.prompts.told, QStringList{QStringLiteral("提示|最多可以添加10个时间段.")});
 }
 
 }  // namespace

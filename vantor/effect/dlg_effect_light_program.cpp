@@ -186,7 +186,15 @@ const EffectPageDialogEntry* CDlgEffectLightProgram::dialogEntry(EffectPageDialo
     return nullptr;
 }
 
-void CDlgEffectLightProgram::openDialog(EffectPageDialog id)
+QString CDlgEffectLightProgram::noSegmentDialog() const
+{
+    const EffectPageDialogEntry* entry = dialogEntry(EffectPageDialog::Segment);
+    if (!entry)
+        return QStringLiteral("时间段编辑窗口尚未提供");
+    return entry->open ? QString() : entry->notYetText;
+}
+
+void CDlgEffectLightProgram::openDialog(EffectPageDialog id, int segment)
 {
     const EffectPageDialogEntry* entry = dialogEntry(id);
     if (!entry || !entry->open)
@@ -195,7 +203,7 @@ void CDlgEffectLightProgram::openDialog(EffectPageDialog id)
         context_.prompts.tell(entry->noModeText, kPrompt);
         return;
     }
-    entry->open(EffectDialogCall{context_, *timeLine_, selection_.mode, this});
+    entry->open(EffectDialogCall{context_, *timeLine_, selection_.mode, this, segment});
 }
 
 CDlgEffectLightSceneProgram* CDlgEffectLightProgram::blockEditor()
@@ -370,6 +378,16 @@ void CDlgEffectLightProgram::runMenuCommand(EffectMenuCommand command, int row, 
         case C::Enable: t.setSegmentEnabled(block, true); break;
         case C::Disable: t.setSegmentEnabled(block, false); break;
         case C::DeleteAllSegments: t.deleteAllSegments(); break;
+        case C::NewSegment:
+            if (model_->row(0).count >= time_line::kMaxSegments)
+                tellRefusal(int(Refusal::SegmentsFull));
+            else
+                openDialog(EffectPageDialog::Segment, model_->row(0).count + 1);
+            break;
+        case C::EditSegment:
+            if (block >= 1 && block <= model_->row(0).count)
+                openDialog(EffectPageDialog::Segment, block);
+            break;
         default: break;
         }
         return;
@@ -401,7 +419,7 @@ void CDlgEffectLightProgram::showMenu(int row, int x, const QPoint& globalPos)
     const int block = hit.part == drag_rules::HitPart::None ? 0 : hit.block + 1;
     QMenu menu(this);
     menu.setToolTipsVisible(true);
-    for (const EffectMenuItem& item : effectMenuItems(*timeLine_, row, block)) {
+    for (const EffectMenuItem& item : effectMenuItems(*timeLine_, row, block, noSegmentDialog())) {
         if (item.command == C::Separator) {
             menu.addSeparator();
             continue;

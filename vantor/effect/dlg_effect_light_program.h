@@ -51,7 +51,9 @@ public:
     QPushButton* recordingButton() const;
     QPushButton* dialogButton(EffectPageDialog id) const;
     // Runs the dialog for the current mode, or says that a mode must be chosen first.
-    void openDialog(EffectPageDialog id);
+    void openDialog(EffectPageDialog id, int segment = 0);
+    // Why the segment dialog cannot be opened (not built); empty when it can.
+    QString noSegmentDialog() const;
     // Says which rows are locked because their blocks are not all known yet.
     QLabel* lockedNote() const { return lockedNote_; }
 

@@ -9,7 +9,6 @@ namespace {
 const QString kNotRead = QStringLiteral("该组的时间块尚未读全，不能修改");
 const QString kFlagsNotRead = QStringLiteral("时间块的启用状态尚未读出，不能修改");
 const QString kSegmentsNotRead = QStringLiteral("时间段尚未读出，不能修改");
-const QString kNoRecordingDialog = QStringLiteral("时间段在“DMX录制”中编辑");
 
 }  // namespace
 
@@ -26,7 +25,8 @@ QString effectRefusalText(EffectTimeLine::Refusal refusal)
     }
 }
 
-std::vector<EffectMenuItem> effectMenuItems(const EffectTimeLine& timeLine, int row, int block)
+std::vector<EffectMenuItem> effectMenuItems(const EffectTimeLine& timeLine, int row, int block,
+                                            const QString& noSegmentDialog)
 {
     const TimeLineModel& model = timeLine.model();
     std::vector<EffectMenuItem> items;
@@ -38,9 +38,12 @@ std::vector<EffectMenuItem> effectMenuItems(const EffectTimeLine& timeLine, int 
             items.back().checked = !disabled;
             items.push_back(menuItem(C::Disable, QStringLiteral("禁用"), known, kSegmentsNotRead));
             items.back().checked = disabled;
-            items.push_back(menuItem(C::EditSegment, QStringLiteral("编辑"), false, kNoRecordingDialog));
+            items.push_back(menuItem(C::EditSegment, QStringLiteral("编辑"), known && noSegmentDialog.isEmpty(),
+                                     known ? noSegmentDialog : kSegmentsNotRead));
         } else {
-            items.push_back(menuItem(C::NewSegment, QStringLiteral("新建"), false, kNoRecordingDialog));
+            const bool known = timeLine.segmentsKnown();
+            items.push_back(menuItem(C::NewSegment, QStringLiteral("新建"), known && noSegmentDialog.isEmpty(),
+                                     known ? noSegmentDialog : kSegmentsNotRead));
             items.push_back(
                 menuItem(C::DeleteAllSegments, QStringLiteral("删除所有"), timeLine.segmentsKnown(), kSegmentsNotRead));
         }

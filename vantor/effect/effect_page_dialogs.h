@@ -10,9 +10,10 @@ class EffectTimeLine;
 class QWidget;
 
 // The dialogs the effect page opens for its current mode, one entry each: "DMX录制" (the time
-// line's left button) and "雾机控制". A dialog to come is an entry with no opener: its button is
-// there, disabled, and says why.
-enum class EffectPageDialog { Recording, Fog };
+// line's left button), "雾机控制", and the segment dialog of the master row's "新建" and "编辑".
+// A dialog to come is an entry with no opener: its button or menu item is there, disabled, and
+// says why.
+enum class EffectPageDialog { Recording, Fog, Segment };
 
 struct EffectDialogCall {
     PageContext& context;
@@ -21,6 +22,8 @@ struct EffectDialogCall {
     EffectTimeLine& timeLine;
     int mode;
     QWidget* parent;
+    // The segment dialog: the segment edited, or count + 1 for a new one (0 for the others).
+    int segment = 0;
 };
 
 struct EffectPageDialogEntry {
