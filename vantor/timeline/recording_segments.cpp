@@ -1,4 +1,4 @@
-#include "vantor/effect/recording_segments.h"
+#include "vantor/timeline/recording_segments.h"
 
 using namespace time_line;
 
