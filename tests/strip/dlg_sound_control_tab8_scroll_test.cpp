@@ -3,6 +3,7 @@
 #include "vantor/strip/dlg_sound_control_tab8_scroll.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -118,6 +119,24 @@ TEST(ChannelStripControl, EnterInAValueBoxSetsTheSliderWithinItsRange)
     strip.controlledBox(6)->click();
     EXPECT_EQ(changed.size(), 4);
     EXPECT_EQ(strip.controlledBox(6)->toolTip(), QStringLiteral("受控"));
+}
+
+TEST(ChannelStripControl, EnterInAValueBoxNeverPressesTheDialogsDefaultButton)
+{
+    QDialog dialog;
+    auto* ok = new QPushButton(QStringLiteral("确定"), &dialog);
+    ok->setDefault(true);
+    int pressed = 0;
+    QObject::connect(ok, &QPushButton::clicked, [&pressed] { ++pressed; });
+    auto* strip = new CDlgSoundControlTab8Scroll(Mode::Sound, &dialog);
+    strip->apply(soundStep(32));
+    dialog.show();
+    strip->valueEdit(1)->setFocus();
+    strip->valueEdit(1)->setText(QStringLiteral("9"));
+    QTest::keyClick(strip->valueEdit(1), Qt::Key_Return);
+    EXPECT_EQ(strip->slider(1)->value(), 9);
+    EXPECT_EQ(pressed, 0);
+    EXPECT_TRUE(dialog.isVisible());
 }
 
 TEST(ChannelStripControl, TheWheelScrollsTwoColumnsAndNeverMovesAnUnfocusedSlider)
