@@ -23,7 +23,8 @@ struct EffectBlockKey {
 struct EffectTabCall {
     PageContext& context;
     EffectBlockKey key;
-    // Kind, instance number ("调光效果2": 2), caption and the reads of this tab.
+    // Kind, instance number ("调光效果2": 2), caption and the reads of this tab; valid during
+    // the call only (copy what the tab keeps).
     const effect_tabs::Tab& tab;
     // The graphic/manual state and the header; the manual tab keeps its current step itself.
     EffectBlockEditor& editor;
