@@ -3,7 +3,7 @@
 //   time_line_bench [frames]   prints median and worst ms per frame
 #include "common/scheduler.h"
 #include "vantor/timeline/dlg_sound_control_time_line.h"
-#include "vantor/timeline/effect_time_line.h"
+#include "vantor/effect/effect_time_line.h"
 #include "vantor/timeline/time_line_model.h"
 #include "vantor/timeline/time_line_strips.h"
 

@@ -5,7 +5,7 @@
 #include "group_blocks_packet.h"
 #include "vantor/effect/effect_menu_items.h"
 #include "vantor/timeline/dlg_sound_control_time_line.h"
-#include "vantor/timeline/effect_time_line.h"
+#include "vantor/effect/effect_time_line.h"
 #include "vantor/timeline/time_line_model.h"
 
 #include <QApplication>
@@ -247,16 +247,16 @@ TEST_F(EffectPageTest, MenusOfferWhatTheRowAllows)
         return out;
     };
     // Before the mode's answers nothing that writes the row is offered.
-    auto items = effectMenuItems(page->timeLine(), 1, 0);
+    auto items = effectMenuItems(page->timeLine(), 1, 0, page->noSegmentDialog());
     EXPECT_EQ(texts(items), (QStringList{"新建", "删除全部", "", "清空剪贴板"}));
     EXPECT_FALSE(items[0].enabled);
     EXPECT_FALSE(items[0].whyDisabled.isEmpty());
     page->timeLine().copyBlock(4, 7);
-    items = effectMenuItems(page->timeLine(), 1, 1);
+    items = effectMenuItems(page->timeLine(), 1, 1, page->noSegmentDialog());
     EXPECT_EQ(texts(items), (QStringList{"启用", "禁用", "编辑", "删除", "删除全部", "", "复制(2-4-7)", "粘贴"}));
     EXPECT_TRUE(items[6].checked);
     EXPECT_TRUE(items[7].enabled);
-    EXPECT_EQ(texts(effectMenuItems(page->timeLine(), 0, 0)), (QStringList{"新建", "删除所有"}));
+    EXPECT_EQ(texts(effectMenuItems(page->timeLine(), 0, 0, page->noSegmentDialog())), (QStringList{"新建", "删除所有"}));
 }
 
 }  // namespace
@@ -311,7 +311,7 @@ TEST_P(EffectMenuStates, GreyWhatCannotActYetAndSayWhy)
         answer[5] = 0;
         t.receiveEnableBitmaps(answer);
     }
-    const std::vector<EffectMenuItem> items = effectMenuItems(t, c.row, c.block);
+    const std::vector<EffectMenuItem> items = effectMenuItems(t, c.row, c.block, page->noSegmentDialog());
     const auto item = std::find_if(items.begin(), items.end(), [&](const EffectMenuItem& i) { return i.command == c.command; });
     ASSERT_NE(item, items.end());
     EXPECT_EQ(item->enabled, c.enabled);

@@ -9,8 +9,8 @@
 #include "vantor/link/command_frame.h"
 #include "vantor/timeline/dlg_sound_control_time_line.h"
 #include "vantor/timeline/drag_rules.h"
-#include "vantor/timeline/effect_time_line.h"
-#include "vantor/timeline/effect_time_line_frames.h"
+#include "vantor/effect/effect_time_line.h"
+#include "vantor/effect/effect_time_line_frames.h"
 #include "vantor/timeline/time_line_model.h"
 #include "vantor/timeline/time_line_strips.h"
 

@@ -7,7 +7,7 @@
 #include "fake_page_context.h"
 #include "group_blocks_packet.h"
 #include "vantor/timeline/dlg_sound_control_time_line.h"
-#include "vantor/timeline/effect_time_line.h"
+#include "vantor/effect/effect_time_line.h"
 #include "vantor/timeline/time_line_model.h"
 #include "vantor/timeline/time_line_strips.h"
 

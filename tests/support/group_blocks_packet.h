@@ -1,5 +1,5 @@
 #pragma once
-#include "vantor/timeline/effect_time_line_frames.h"
+#include "vantor/effect/effect_time_line_frames.h"
 
 #include <QByteArray>
 

@@ -43,6 +43,8 @@ public:
     bool hasManualTab() const { return manualIndex() >= 0; }
 
     const std::vector<effect_tabs::Tab>& tabs() const { return tabs_; }
+    // Mode, group (row) and block being edited.
+    const TimeLineSelection& selection() const { return selection_; }
     int currentTab() const { return current_; }
     bool manual() const { return manual_; }
     QString caption() const;

@@ -11,7 +11,7 @@
 #include "vantor/page/connection_controls.h"
 #include "vantor/page/user_prompts.h"
 #include "vantor/timeline/dlg_sound_control_time_line.h"
-#include "vantor/timeline/effect_time_line.h"
+#include "vantor/effect/effect_time_line.h"
 #include "vantor/timeline/time_line_strips.h"
 #include "vantor/timeline/time_line_model.h"
 #include "vantor/model/data_model.h"
@@ -48,8 +48,9 @@ constexpr int kPreviewDelayMs = 100;
 
 }  // namespace
 
-CDlgEffectLightProgram::CDlgEffectLightProgram(PageContext& context, QWidget* parent)
-    : CDlgBase(parent), context_(context)
+CDlgEffectLightProgram::CDlgEffectLightProgram(PageContext& context, QWidget* parent,
+                                               std::vector<EffectPageDialogEntry> dialogs)
+    : CDlgBase(parent), context_(context), dialogs_(std::move(dialogs))
 {
     model_ = std::make_unique<TimeLineModel>();
     timeLine_ = std::make_unique<EffectTimeLine>(*model_, context.sender, context.scheduler, [this] { return modelCode(); });
@@ -83,8 +84,8 @@ CDlgEffectLightProgram::CDlgEffectLightProgram(PageContext& context, QWidget* pa
     load_ = new QPushButton(QStringLiteral("加载"), this);
     preview_ = new QPushButton(kPreview, this);
     fog_ = new QPushButton(QStringLiteral("雾机控制"), this);
-    fog_->setEnabled(false);
-    fog_->setToolTip(QStringLiteral("雾机控制页面尚未提供"));
+    fog_->setObjectName(QStringLiteral("1333"));
+    connect(fog_, &QPushButton::clicked, this, [this] { openDialog(EffectPageDialog::Fog); });
     connect(backup_, &QPushButton::clicked, this, &CDlgEffectLightProgram::onBackup);
     connect(load_, &QPushButton::clicked, this, &CDlgEffectLightProgram::onLoad);
     connect(preview_, &QPushButton::clicked, this, &CDlgEffectLightProgram::onPreview);
@@ -118,8 +119,7 @@ CDlgEffectLightProgram::CDlgEffectLightProgram(PageContext& context, QWidget* pa
     frameLayout->addWidget(view_);
     QPushButton* recording = view_->scrolling()->leftButton();
     recording->setText(QStringLiteral("DMX录制"));
-    recording->setEnabled(false);
-    recording->setToolTip(QStringLiteral("DMX录制页面尚未提供"));
+    connect(recording, &QPushButton::clicked, this, [this] { openDialog(EffectPageDialog::Recording); });
     connect(view_->scrolling()->timeLine(), &CDlgTimeLineBase::menuRequested, this, &CDlgEffectLightProgram::showMenu);
 
     lockedNote_ = new QLabel(this);
@@ -155,6 +155,55 @@ void CDlgEffectLightProgram::setConnected(bool connected)
         timeLine_->linkLost();
     }
     connection_controls::enableWhenConnected({backup_, load_, preview_, copy_}, connected);
+    for (EffectPageDialog id : {EffectPageDialog::Recording, EffectPageDialog::Fog}) {
+        QPushButton* button = dialogButton(id);
+        const EffectPageDialogEntry* entry = dialogEntry(id);
+        if (entry && entry->open) {
+            connection_controls::enableWhenConnected({button}, connected);
+            continue;
+        }
+        button->setEnabled(false);
+        button->setToolTip(entry ? entry->notYetText : QString());
+    }
+}
+
+QPushButton* CDlgEffectLightProgram::recordingButton() const
+{
+    return view_->scrolling()->leftButton();
+}
+
+QPushButton* CDlgEffectLightProgram::dialogButton(EffectPageDialog id) const
+{
+    return id == EffectPageDialog::Recording ? recordingButton() : fog_;
+}
+
+const EffectPageDialogEntry* CDlgEffectLightProgram::dialogEntry(EffectPageDialog id) const
+{
+    for (const EffectPageDialogEntry& entry : dialogs_) {
+        if (entry.id == id)
+            return &entry;
+    }
+    return nullptr;
+}
+
+QString CDlgEffectLightProgram::noSegmentDialog() const
+{
+    const EffectPageDialogEntry* entry = dialogEntry(EffectPageDialog::Segment);
+    if (!entry)
+        return QStringLiteral("时间段编辑窗口尚未提供");
+    return entry->open ? QString() : entry->notYetText;
+}
+
+void CDlgEffectLightProgram::openDialog(EffectPageDialog id, int segment)
+{
+    const EffectPageDialogEntry* entry = dialogEntry(id);
+    if (!entry || !entry->open)
+        return;
+    if (!effect_modes::isMode(selection_.mode)) {
+        context_.prompts.tell(entry->noModeText, kPrompt);
+        return;
+    }
+    entry->open(EffectDialogCall{context_, *timeLine_, selection_.mode, this, segment});
 }
 
 CDlgEffectLightSceneProgram* CDlgEffectLightProgram::blockEditor()
@@ -329,6 +378,16 @@ void CDlgEffectLightProgram::runMenuCommand(EffectMenuCommand command, int row, 
         case C::Enable: t.setSegmentEnabled(block, true); break;
         case C::Disable: t.setSegmentEnabled(block, false); break;
         case C::DeleteAllSegments: t.deleteAllSegments(); break;
+        case C::NewSegment:
+            if (model_->row(0).count >= time_line::kMaxSegments)
+                tellRefusal(int(Refusal::SegmentsFull));
+            else
+                openDialog(EffectPageDialog::Segment, model_->row(0).count + 1);
+            break;
+        case C::EditSegment:
+            if (block >= 1 && block <= model_->row(0).count)
+                openDialog(EffectPageDialog::Segment, block);
+            break;
         default: break;
         }
         return;
@@ -360,7 +419,7 @@ void CDlgEffectLightProgram::showMenu(int row, int x, const QPoint& globalPos)
     const int block = hit.part == drag_rules::HitPart::None ? 0 : hit.block + 1;
     QMenu menu(this);
     menu.setToolTipsVisible(true);
-    for (const EffectMenuItem& item : effectMenuItems(*timeLine_, row, block)) {
+    for (const EffectMenuItem& item : effectMenuItems(*timeLine_, row, block, noSegmentDialog())) {
         if (item.command == C::Separator) {
             menu.addSeparator();
             continue;

@@ -1,4 +1,5 @@
 #pragma once
+#include "vantor/effect/effect_page_dialogs.h"
 #include "vantor/page/dlg_base.h"
 #include "vantor/page/page_context.h"
 #include "vantor/timeline/time_line_types.h"
@@ -23,7 +24,8 @@ enum class EffectMenuCommand;
 class CDlgEffectLightProgram : public CDlgBase {
     Q_OBJECT
 public:
-    CDlgEffectLightProgram(PageContext& context, QWidget* parent = nullptr);
+    CDlgEffectLightProgram(PageContext& context, QWidget* parent = nullptr,
+                           std::vector<EffectPageDialogEntry> dialogs = effectPageDialogs());
     ~CDlgEffectLightProgram() override;
 
     void onShownByRibbon() override;
@@ -45,6 +47,13 @@ public:
     QComboBox* sourceCombo() const { return source_; }
     QPushButton* copyButton() const { return copy_; }
     QPushButton* fogButton() const { return fog_; }
+    // "DMX录制", the time line's left button.
+    QPushButton* recordingButton() const;
+    QPushButton* dialogButton(EffectPageDialog id) const;
+    // Runs the dialog for the current mode, or says that a mode must be chosen first.
+    void openDialog(EffectPageDialog id, int segment = 0);
+    // Why the segment dialog cannot be opened (not built); empty when it can.
+    QString noSegmentDialog() const;
     // Says which rows are locked because their blocks are not all known yet.
     QLabel* lockedNote() const { return lockedNote_; }
 
@@ -62,6 +71,7 @@ private:
     void showMenu(int row, int x, const QPoint& globalPos);
     void tellRefusal(int refusal);
     void showLockedRows();
+    const EffectPageDialogEntry* dialogEntry(EffectPageDialog id) const;
 
     PageContext& context_;
     TimeLineSelection selection_;
@@ -77,6 +87,7 @@ private:
     QPushButton* copy_ = nullptr;
     QPushButton* fog_ = nullptr;
     QLabel* lockedNote_ = nullptr;
+    std::vector<EffectPageDialogEntry> dialogs_;
     bool previewing_ = false;
     int previewMode_ = 0;
     bool copying_ = false;

@@ -14,18 +14,13 @@
 #include <QVBoxLayout>
 
 CDlgEffectLightSceneProgram::CDlgEffectLightSceneProgram(PageContext& context, const TimeLineSelection&,
-                                                         QWidget* parent)
-    : CDlgBase(parent), context_(context)
+                                                         QWidget* parent, std::vector<EffectTabPage> tabPages)
+    : CDlgBase(parent), context_(context), tabPages_(std::move(tabPages))
 {
     setWindowTitle(QStringLiteral("场景编程"));
     editor_ = std::make_unique<EffectBlockEditor>(context.sender, context.scheduler, context.model,
                                                   [&context] { return context.link.modelCode(); });
     editor_->attach(context.dispatcher);
-    factory_ = [](const effect_tabs::Tab& tab, QWidget* parent) {
-        auto* label = new QLabel(tab.name, parent);
-        label->setAlignment(Qt::AlignCenter);
-        return label;
-    };
 
     group_ = new QLineEdit(this);
     fixtureType_ = new QLineEdit(this);
@@ -109,7 +104,7 @@ void CDlgEffectLightSceneProgram::rebuildTabs()
     }
     for (const effect_tabs::Tab& tab : editor_->tabs()) {
         tabBar_->addTab(tab.name);
-        pages_->addWidget(factory_(tab, pages_));
+        pages_->addWidget(makeTabPage(tab));
     }
     tabBar_->setMinimumHeight(tabBar_->sizeHint().height());
     const bool any = !editor_->tabs().empty();
@@ -121,6 +116,31 @@ void CDlgEffectLightSceneProgram::rebuildTabs()
     const QString why = editor_->hasManualTab() ? QString() : QStringLiteral("该组不支持手动编程");
     graphic_->setToolTip(why);
     manual_->setToolTip(why);
+}
+
+QWidget* CDlgEffectLightSceneProgram::makeTabPage(const effect_tabs::Tab& tab)
+{
+    const TimeLineSelection& selection = editor_->selection();
+    const EffectBlockKey key{selection.mode, selection.row, selection.block};
+    QString notYet;
+    for (const EffectTabPage& entry : tabPages_) {
+        if (entry.kind != tab.kind)
+            continue;
+        if (entry.make) {
+            if (QWidget* page = entry.make(EffectTabCall{context_, key, tab, *editor_, pages_}))
+                return page;
+        }
+        notYet = entry.notYetText;
+        break;
+    }
+    auto* placeholder = new QLabel(notYet.isEmpty() ? tab.name : notYet, pages_);
+    placeholder->setAlignment(Qt::AlignCenter);
+    return placeholder;
+}
+
+QWidget* CDlgEffectLightSceneProgram::tabPage(int index) const
+{
+    return index >= 0 && index < pages_->count() ? pages_->widget(index) : nullptr;
 }
 
 void CDlgEffectLightSceneProgram::onTabRequested(int index)

@@ -1,11 +1,12 @@
 #pragma once
+#include "vantor/effect/effect_tab_pages.h"
 #include "vantor/effect/effect_tabs.h"
 #include "vantor/page/dlg_base.h"
 #include "vantor/page/page_context.h"
 #include "vantor/timeline/time_line_types.h"
 
-#include <functional>
 #include <memory>
+#include <vector>
 
 class EffectBlockEditor;
 class QLabel;
@@ -15,17 +16,14 @@ class QStackedWidget;
 class QTabBar;
 
 // The scene program editor of one time block ("场景编程"): header, the tabs the group's channel
-// summary allows, and the graphic/manual choice. The tabs' contents come from a factory, so the
-// channel-function tabs plug in without touching this shell.
+// summary allows, and the graphic/manual choice. The tabs' pages come from a table, one entry
+// per kind (effect_tab_pages.h), so a channel-function tab plugs in without touching this shell.
 class CDlgEffectLightSceneProgram : public CDlgBase {
     Q_OBJECT
 public:
-    using TabFactory = std::function<QWidget*(const effect_tabs::Tab& tab, QWidget* parent)>;
-
-    CDlgEffectLightSceneProgram(PageContext& context, const TimeLineSelection& selection, QWidget* parent = nullptr);
+    CDlgEffectLightSceneProgram(PageContext& context, const TimeLineSelection& selection, QWidget* parent = nullptr,
+                                std::vector<EffectTabPage> tabPages = effectTabPages());
     ~CDlgEffectLightSceneProgram() override;
-
-    void setTabFactory(TabFactory factory) { factory_ = std::move(factory); }
 
     // Builds the tabs for the selection and sends the current tab's read; then modal.
     void openFor(const TimeLineSelection& selection);
@@ -40,6 +38,8 @@ public:
     QLineEdit* fixtureTypeEdit() const { return fixtureType_; }
     QLineEdit* fixtureCountEdit() const { return fixtureCount_; }
     QLabel* noTabsNote() const { return noTabs_; }
+    // The page of tab `index` as the table built it (nothing out of range).
+    QWidget* tabPage(int index) const;
     // Says when a manual/graphic choice could not be written.
     QLabel* stateNote() const { return stateNote_; }
 
@@ -49,10 +49,11 @@ protected:
 private:
     void rebuildTabs();
     void onTabRequested(int index);
+    QWidget* makeTabPage(const effect_tabs::Tab& tab);
 
     PageContext& context_;
     std::unique_ptr<EffectBlockEditor> editor_;
-    TabFactory factory_;
+    std::vector<EffectTabPage> tabPages_;
     QLineEdit* group_;
     QLineEdit* fixtureType_;
     QLineEdit* fixtureCount_;

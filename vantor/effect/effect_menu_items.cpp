@@ -1,6 +1,6 @@
 #include "vantor/effect/effect_menu_items.h"
 
-#include "vantor/timeline/effect_time_line.h"
+#include "vantor/effect/effect_time_line.h"
 
 using C = EffectMenuCommand;
 
@@ -9,7 +9,6 @@ namespace {
 const QString kNotRead = QStringLiteral("该组的时间块尚未读全，不能修改");
 const QString kFlagsNotRead = QStringLiteral("时间块的启用状态尚未读出，不能修改");
 const QString kSegmentsNotRead = QStringLiteral("时间段尚未读出，不能修改");
-const QString kNoRecordingDialog = QStringLiteral("时间段在“DMX录制”中编辑");
 
 }  // namespace
 
@@ -20,11 +19,14 @@ QString effectRefusalText(EffectTimeLine::Refusal refusal)
     case EffectTimeLine::Refusal::NotLast: return QStringLiteral("请从最后一个时间块开始删除。");
     case EffectTimeLine::Refusal::InUse: return QStringLiteral("此时间块已经被使用，不可以删除。");
     case EffectTimeLine::Refusal::Unread: return kNotRead + QStringLiteral("。");
+    case EffectTimeLine::Refusal::SegmentsFull: return QStringLiteral("最多可以添加10个时间段.");
+    case EffectTimeLine::Refusal::OutOfRange: return QStringLiteral("数据不在合理范围内，请重新输入");
     default: return {};
     }
 }
 
-std::vector<EffectMenuItem> effectMenuItems(const EffectTimeLine& timeLine, int row, int block)
+std::vector<EffectMenuItem> effectMenuItems(const EffectTimeLine& timeLine, int row, int block,
+                                            const QString& noSegmentDialog)
 {
     const TimeLineModel& model = timeLine.model();
     std::vector<EffectMenuItem> items;
@@ -36,9 +38,12 @@ std::vector<EffectMenuItem> effectMenuItems(const EffectTimeLine& timeLine, int 
             items.back().checked = !disabled;
             items.push_back(menuItem(C::Disable, QStringLiteral("禁用"), known, kSegmentsNotRead));
             items.back().checked = disabled;
-            items.push_back(menuItem(C::EditSegment, QStringLiteral("编辑"), false, kNoRecordingDialog));
+            items.push_back(menuItem(C::EditSegment, QStringLiteral("编辑"), known && noSegmentDialog.isEmpty(),
+                                     known ? noSegmentDialog : kSegmentsNotRead));
         } else {
-            items.push_back(menuItem(C::NewSegment, QStringLiteral("新建"), false, kNoRecordingDialog));
+            const bool known = timeLine.segmentsKnown();
+            items.push_back(menuItem(C::NewSegment, QStringLiteral("新建"), known && noSegmentDialog.isEmpty(),
+                                     known ? noSegmentDialog : kSegmentsNotRead));
             items.push_back(
                 menuItem(C::DeleteAllSegments, QStringLiteral("删除所有"), timeLine.segmentsKnown(), kSegmentsNotRead));
         }

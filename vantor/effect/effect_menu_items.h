@@ -1,5 +1,5 @@
 #pragma once
-#include "vantor/timeline/effect_time_line.h"
+#include "vantor/effect/effect_time_line.h"
 #include "vantor/timeline/time_line_menu_item.h"
 
 #include <QString>
@@ -19,4 +19,7 @@ using EffectMenuItem = TimeLineMenuItem<EffectMenuCommand>;
 QString effectRefusalText(EffectTimeLine::Refusal refusal);
 
 // `row` 0 is the master strip; `block` is 1-based, 0 when no block is under the pointer.
-std::vector<EffectMenuItem> effectMenuItems(const EffectTimeLine& timeLine, int row, int block);
+// `noSegmentDialog`: why the master row's "新建" and "编辑" cannot open the segment dialog (it is
+// not built); empty once it is.
+std::vector<EffectMenuItem> effectMenuItems(const EffectTimeLine& timeLine, int row, int block,
+                                            const QString& noSegmentDialog);

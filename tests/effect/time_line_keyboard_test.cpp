@@ -1,7 +1,7 @@
 // The time line without a mouse: arrows walk the blocks and rows, the menu key opens the menu
 // of the block the keyboard is on, and the view follows.
 #include "vantor/timeline/dlg_sound_control_time_line.h"
-#include "vantor/timeline/effect_time_line.h"
+#include "vantor/effect/effect_time_line.h"
 #include "vantor/timeline/time_line_strips.h"
 
 #include "fake_scheduler.h"

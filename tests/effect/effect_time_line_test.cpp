@@ -1,4 +1,4 @@
-#include "vantor/timeline/effect_time_line.h"
+#include "vantor/effect/effect_time_line.h"
 
 #include "group_blocks_packet.h"
 #include "fake_scheduler.h"

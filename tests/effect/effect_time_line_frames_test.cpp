@@ -1,4 +1,4 @@
-#include "vantor/timeline/effect_time_line_frames.h"
+#include "vantor/effect/effect_time_line_frames.h"
 
 #include "common/controller_protocol.h"
 
