@@ -21,8 +21,8 @@ CDlgEffectLightSceneProgram::CDlgEffectLightSceneProgram(PageContext& context, c
     editor_ = std::make_unique<EffectBlockEditor>(context.sender, context.scheduler, context.model,
                                                   [&context] { return context.link.modelCode(); });
     editor_->attach(context.dispatcher);
-    factory_ = [](const effect_tabs::Tab& tab, QWidget* parent) {
-        auto* label = new QLabel(tab.name, parent);
+    factory_ = [](const effect_tabs::Tab&, QWidget* parent) {
+        auto* label = new QLabel(effect_tabs::kNotBuiltYet, parent);
         label->setAlignment(Qt::AlignCenter);
         return label;
     };

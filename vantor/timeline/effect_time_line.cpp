@@ -304,7 +304,7 @@ Hit EffectTimeLine::hitAt(int row, int x) const
 {
     if (row < 0 || row >= kRows)
         return {};
-    return drag_rules::hitTest(model_.row(row), x);
+    return drag_rules::hitTest(model_.row(row), x, model_.pixelsPerSecond());
 }
 
 void EffectTimeLine::press(int row, int x)
@@ -329,7 +329,7 @@ void EffectTimeLine::dragTo(int x)
 {
     if (!drag_)
         return;
-    const std::optional<int> seconds = drag_rules::takeSeconds(drag_->anchorX, x);
+    const std::optional<int> seconds = drag_rules::takeSeconds(drag_->anchorX, x, model_.pixelsPerSecond());
     if (!seconds)
         return;
     TimeLineRow& row = model_.editRow(drag_->row);
@@ -354,7 +354,7 @@ void EffectTimeLine::dragTo(int x)
 void EffectTimeLine::showDragMarkers()
 {
     const drag_rules::Span span = drag_rules::shownSpan(model_.row(drag_->row), drag_->hit.block);
-    model_.showMarkers(span.from * kPixelsPerSecond, span.to * kPixelsPerSecond, true);
+    model_.showMarkers(span.from, span.to, true);
 }
 
 void EffectTimeLine::release()
