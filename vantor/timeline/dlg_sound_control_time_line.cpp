@@ -95,14 +95,20 @@ void CDlgSoundControlTimeLineBase::relayout()
 
 void CDlgSoundControlTimeLineBase::resizeEvent(QResizeEvent*)
 {
+    placeBars();
+    updateVerticalRange();
+}
+
+void CDlgSoundControlTimeLineBase::placeBars()
+{
     const int bar = horizontal_->sizeHint().height();
-    const int vbar = vertical_->sizeHint().width();
+    const int vbar = verticalShown_ ? vertical_->sizeHint().width() : 0;
     view_->setGeometry(kLabelWidth, 0, width() - kLabelWidth - vbar, height() - bar);
     horizontal_->setGeometry(kLabelWidth, height() - bar, width() - kLabelWidth - vbar, bar);
     vertical_->setGeometry(width() - vbar, 0, vbar, height() - bar);
+    vertical_->setVisible(verticalShown_);
     noGroups_->setGeometry(kLabelWidth + 8, CDlgTimeLineBase::kRowPitch + 12, std::max(0, width() - kLabelWidth - vbar - 16), 40);
     updateHorizontalRange();
-    updateVerticalRange();
 }
 
 void CDlgSoundControlTimeLineBase::updateHorizontalRange()
@@ -144,6 +150,11 @@ void CDlgSoundControlTimeLineBase::updateVerticalRange()
     // view would leave the last rows out of reach.
     const int needed = view_->height() > 0 ? (rows * pitch - view_->height() + pitch - 1) / pitch : 0;
     vertical_->setRange(0, needed <= 0 ? 0 : std::max(drag_rules::verticalRange(rows - 1), needed));
+    // The view's height does not depend on the bar, so showing or hiding it settles at once.
+    if (verticalShown_ != (vertical_->maximum() > 0)) {
+        verticalShown_ = vertical_->maximum() > 0;
+        placeBars();
+    }
     place();
 }
 

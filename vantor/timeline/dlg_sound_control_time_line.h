@@ -56,6 +56,8 @@ private:
     void relayout();
     void updateVerticalRange();
     void updateHorizontalRange();
+    // Geometry of the view and the scroll bars; the vertical bar only while it has a range.
+    void placeBars();
     void place();
     // Scrolls so that `area` of the strips is in view.
     void reveal(const QRect& area);
@@ -70,6 +72,7 @@ private:
     QScrollBar* vertical_;
     QLabel* noGroups_;
     bool lastHorizontal_ = false;
+    bool verticalShown_ = true;
 };
 
 // The container a page places in its frame: the ruler on top, the scrolling part under it.
