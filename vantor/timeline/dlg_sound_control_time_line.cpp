@@ -129,7 +129,6 @@ void CDlgSoundControlTimeLineBase::zoomAt(int viewX, int pixelsPerSecond)
     horizontal_->setValue(scroll);
     // The same scroll at another zoom shows other seconds: the ruler must hear of it.
     emit horizontalScrolled(horizontal_->value());
-    emit zoomed(pixelsPerSecond);
 }
 
 void CDlgSoundControlTimeLineBase::zoomIn()

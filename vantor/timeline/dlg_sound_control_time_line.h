@@ -43,7 +43,6 @@ public:
 
 signals:
     void horizontalScrolled(int pixels);
-    void zoomed(int pixelsPerSecond);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

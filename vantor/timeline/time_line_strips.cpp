@@ -189,7 +189,9 @@ bool CMyStatic::event(QEvent* event)
         QToolTip::hideText();
         event->ignore();
     } else {
-        QToolTip::showText(help->globalPos(), tip, this);
+        // Gone as soon as the pointer leaves the block, so the next block tells its own.
+        const auto [from, to] = blockSpan(model_, model_.row(row_), hit.block);
+        QToolTip::showText(help->globalPos(), tip, this, QRect(from, 0, to - from + 1, height()));
     }
     return true;
 }
