@@ -3,6 +3,7 @@
 #include "controls/my_color_button.h"
 #include "fake_page_context.h"
 #include "group_blocks_packet.h"
+#include "vantor/effect/dlg_effect_light_scene_program.h"
 #include "vantor/effect/effect_menu_items.h"
 #include "vantor/timeline/dlg_sound_control_time_line.h"
 #include "vantor/effect/effect_time_line.h"
@@ -139,7 +140,7 @@ TEST_F(EffectPageTest, CopyToCurrentNamesWhatItOverwritesAndNoSendsNothing)
     EXPECT_EQ(fake.sender.sent.front().frame, copyModeFrame(kModel, 9, 5));
 }
 
-TEST_F(EffectPageTest, ThirteenGroupsGiveAVerticalRangeOfThree)
+TEST_F(EffectPageTest, ThirteenGroupsThatFitDoNotScrollUpAndDown)
 {
     for (int g = 1; g <= 13; ++g)
         fake.reportGroup(g, true);
@@ -147,13 +148,26 @@ TEST_F(EffectPageTest, ThirteenGroupsGiveAVerticalRangeOfThree)
     page->show();
     page->onShownByRibbon();
     QScrollBar* vertical = page->timeLineView()->scrolling()->verticalBar();
-    EXPECT_EQ(vertical->maximum(), 3);
-    EXPECT_EQ(page->timeLineView()->scrolling()->horizontalBar()->maximum(), 96);
+    EXPECT_EQ(vertical->maximum(), 0);
+    // Across, as far as the end of 2000 s at 5 px a second.
+    QScrollBar* horizontal = page->timeLineView()->scrolling()->horizontalBar();
+    EXPECT_EQ(horizontal->maximum() + horizontal->pageStep(), 10001);
     // A short view widens the range so the last group can still be reached.
     page->resize(1024, 400);
     QApplication::processEvents();
     const int view = page->timeLineView()->scrolling()->height() - page->timeLineView()->scrolling()->horizontalBar()->height();
     EXPECT_GE(vertical->maximum() * 35 + view, 14 * 35);
+}
+
+TEST_F(EffectPageTest, BlockEditorTabsWithoutTheirEditorSaySo)
+{
+    // The default channel summary allows all 13 tabs.
+    CDlgEffectLightSceneProgram* editor = page->blockEditor();
+    editor->prepare(TimeLineSelection{3, 2, 1});
+    int placeholders = 0;
+    for (const QLabel* label : editor->findChildren<QLabel*>())
+        placeholders += label->text() == QStringLiteral("此功能尚未提供");
+    EXPECT_EQ(placeholders, 13);
 }
 
 TEST_F(EffectPageTest, AModeChangeWhilePreviewingStopsThePreviewFirst)

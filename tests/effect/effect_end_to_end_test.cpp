@@ -254,9 +254,9 @@ TEST_F(EffectAgainstSimulator, DragsFollowTheRulesOnTheController)
         EXPECT_EQ(spans(1), c.after);
         EXPECT_TRUE(rowReadsBack(4, c.after));
     }
-    // 7 pixels move nothing and send nothing.
+    // 2 pixels are nearer to no move than to 1 s: nothing moves and nothing is sent.
     const int writes = framesOf(0x0D, 1);
-    drag(1, 25, 32);
+    drag(1, 25, 27);
     EXPECT_EQ(spans(1), (std::vector<Span>{{2, 12}}));
     EXPECT_EQ(framesOf(0x0D, 1), writes);
 }

@@ -80,7 +80,7 @@ TEST_F(EffectTabHostTest, ATestTabIsOneEntryBuiltWithTheContextTheBlockAndTheEdi
     // A kind not built yet says so on its page.
     auto* notYet = qobject_cast<QLabel*>(dialog.tabPage(0));
     ASSERT_NE(notYet, nullptr);
-    EXPECT_EQ(notYet->text(), QStringLiteral("RGB色彩页面尚未提供"));
+    EXPECT_EQ(notYet->text(), QStringLiteral("此功能尚未提供"));
 
     // Each opening builds the tab again for the block then edited.
     dialog.prepare(TimeLineSelection{5, 3, 7});

@@ -13,7 +13,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QPainter>
 #include <QPixmap>
+#include <QToolButton>
+#include <QWheelEvent>
 #include <QTest>
 
 using namespace effect_frames;
@@ -28,6 +31,19 @@ QByteArray answered(QByteArray frame)
     frame[0] = char(0xFD);
     frame[5] = 0;
     return frame;
+}
+
+// The page as grabbed, with the tooltip on show painted where it floats over it.
+QPixmap withToolTip(QWidget* page)
+{
+    QPixmap shot = page->grab();
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible() || !top->inherits("QTipLabel"))
+            continue;
+        QPainter painter(&shot);
+        painter.drawPixmap(page->mapFromGlobal(top->mapToGlobal(QPoint(0, 0))), top->grab());
+    }
+    return shot;
 }
 
 }  // namespace
@@ -89,7 +105,25 @@ int main(int argc, char** argv)
     QTest::mouseMove(strip, QPoint(x + 40, 10));
     QApplication::processEvents();
     ok = page->grab().save(out.filePath("timeline-drag.png")) && ok;
+    ok = withToolTip(page).save(out.filePath("timeline-drag-tooltip.png")) && ok;
     QTest::mouseRelease(strip, Qt::LeftButton, {}, QPoint(x + 40, 10));
+
+    // Zoomed in about a point with Ctrl and the wheel, then right out to see the whole program.
+    CDlgSoundControlTimeLineBase* scrolling = page->timeLineView()->scrolling();
+    const QPoint at(CDlgSoundControlTimeLineBase::kLabelWidth + 200, 80);
+    for (int i = 0; i < 2; ++i) {
+        QWheelEvent wheel(at, scrolling->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::ControlModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(scrolling, &wheel);
+    }
+    QApplication::processEvents();
+    ok = page->grab().save(out.filePath("timeline-zoomed-in.png")) && ok;
+    while (page->timeLineView()->zoomOutButton()->isEnabled())
+        page->timeLineView()->zoomOutButton()->click();
+    QApplication::processEvents();
+    ok = page->grab().save(out.filePath("timeline-zoomed-out.png")) && ok;
+    while (page->timeLineModel().pixelsPerSecond() < 5)
+        page->timeLineView()->zoomInButton()->click();
 
     // The block editor of group 2, block 1, as its manual record answered.
     CDlgEffectLightSceneProgram* editor = page->blockEditor();

@@ -182,18 +182,18 @@ TEST_F(EffectTimeLineTest, DeleteAllResendsTheLength)
     EXPECT_EQ(sender.sent[1].frame, programLengthWrite(kModel, 3, 10));
 }
 
-TEST_F(EffectTimeLineTest, ADragMovesInWholeSecondsAndSendsOnRelease)
+TEST_F(EffectTimeLineTest, ADragMovesToTheNearestSecondAndSendsOnRelease)
 {
     answered(3, {{1, 0, 10}, {1, 20, 30}});
     timeLine.press(1, 25);  // inside block 1
-    timeLine.dragTo(32);    // 7 px: nothing
+    timeLine.dragTo(27);    // 2 px: nearer to no move than to 1 s
     EXPECT_EQ(model.row(1).blocks[0].start, 0);
-    timeLine.dragTo(35);    // 10 px from the anchor: 2 s
+    timeLine.dragTo(33);    // 8 px: 1.6 s, to the nearest second
     EXPECT_EQ(model.row(1).blocks[0].start, 2);
     EXPECT_EQ(model.row(1).blocks[1].start, 22);
     EXPECT_TRUE(model.markers().shown);
-    EXPECT_EQ(model.markers().startPx, 10);
-    EXPECT_EQ(model.markers().endPx, 60);
+    EXPECT_EQ(model.markers().startSecond, 2);
+    EXPECT_EQ(model.markers().endSecond, 12);
     EXPECT_TRUE(sender.sent.isEmpty());
     timeLine.release();
     EXPECT_FALSE(model.markers().shown);

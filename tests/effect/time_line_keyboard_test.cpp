@@ -127,7 +127,7 @@ TEST_F(TimeLineKeyboardTest, TheViewScrollsToTheBlockTheKeyboardReaches)
     ASSERT_EQ(horizontal->value(), 0);
     strip(5)->setFocus();
     QTest::keyClick(strip(5), Qt::Key_Home);  // 100..140 s = 500..700 px: beyond a 600 px view
-    const int left = horizontal->value() * CDlgSoundControlTimeLineBase::kHorizontalStep;
+    const int left = horizontal->value();
     const int right = left + view.scrolling()->timeLine()->parentWidget()->width();
     EXPECT_LE(left, 500);
     EXPECT_GE(right, 700);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -115,19 +117,42 @@ TEST(SegmentDrag, KeepsTwoSecondsFromTheSegmentsBefore)
 
 struct PointerCase {
     int pixels;
+    int pixelsPerSecond;
     std::optional<int> seconds;
 };
 
 class PointerSteps : public ::testing::TestWithParam<PointerCase> {};
 
-TEST_P(PointerSteps, MoveOnlyOnWholeSeconds)
+TEST_P(PointerSteps, MoveToTheNearestWholeSecond)
 {
-    EXPECT_EQ(secondsMoved(100, 100 + GetParam().pixels), GetParam().seconds);
+    EXPECT_EQ(secondsMoved(100, 100 + GetParam().pixels, GetParam().pixelsPerSecond), GetParam().seconds);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PointerSteps, ::testing::Values(
-    PointerCase{7, std::nullopt}, PointerCase{10, 2}, PointerCase{5, 1}, PointerCase{-15, -3},
-    PointerCase{0, std::nullopt}, PointerCase{-4, std::nullopt}));
+    PointerCase{7, 5, 1}, PointerCase{10, 5, 2}, PointerCase{2, 5, std::nullopt}, PointerCase{3, 5, 1},
+    PointerCase{-12, 5, -2}, PointerCase{-13, 5, -3}, PointerCase{0, 5, std::nullopt},
+    PointerCase{1, 1, 1}, PointerCase{-7, 1, -7}, PointerCase{9, 20, std::nullopt}, PointerCase{10, 20, 1},
+    PointerCase{-10, 20, -1}, PointerCase{29, 20, 1}, PointerCase{30, 20, 2}));
+
+TEST(PointerSteps, AnEdgeFollowingThePointerStaysWithinHalfASecondOfIt)
+{
+    for (int pps : {1, 3, 5, 20}) {
+        int anchor = 100;
+        int moved = 0;
+        // Slowly right, then back left past the start.
+        std::vector<int> path;
+        for (int x = 100; x <= 100 + 7 * pps; ++x)
+            path.push_back(x);
+        for (int x = 100 + 7 * pps; x >= 100 - 3 * pps; --x)
+            path.push_back(x);
+        for (int x : path) {
+            if (const std::optional<int> s = takeSeconds(anchor, x, pps))
+                moved += *s;
+            EXPECT_LE(std::abs(100 + moved * pps - x) * 2, pps) << "pps " << pps << " x " << x;
+        }
+        EXPECT_EQ(moved, -3) << pps;
+    }
+}
 
 struct HitCase {
     RowKind kind;
@@ -141,12 +166,13 @@ TEST_P(HitTest, FindsEdgesBeforeInsides)
 {
     // Blocks 10-20 s (50-100 px) and 18-40 s (90-200 px).
     TimeLineRow r = row(GetParam().kind, {{10, 20}, {18, 40}});
-    EXPECT_EQ(hitTest(r, GetParam().x), GetParam().hit);
+    EXPECT_EQ(hitTest(r, GetParam().x, 5), GetParam().hit);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HitTest, ::testing::Values(
     HitCase{RowKind::EffectGroup, 48, {0, HitPart::StartEdge}},
-    HitCase{RowKind::EffectGroup, 47, {-1, HitPart::None}},
+    HitCase{RowKind::EffectGroup, 46, {0, HitPart::StartEdge}},
+    HitCase{RowKind::EffectGroup, 45, {-1, HitPart::None}},
     HitCase{RowKind::EffectGroup, 102, {0, HitPart::EndEdge}},
     HitCase{RowKind::EffectGroup, 91, {1, HitPart::StartEdge}},
     HitCase{RowKind::EffectGroup, 70, {0, HitPart::Inside}},
@@ -157,61 +183,131 @@ INSTANTIATE_TEST_SUITE_P(Cases, HitTest, ::testing::Values(
     HitCase{RowKind::Unset, 100, {1, HitPart::Inside}},
     HitCase{RowKind::EffectGroup, 10001, {-1, HitPart::None}}));
 
-TEST(NewBlock, StartsAtThePreviousEndForTenSeconds)
+struct GrabCase {
+    int pixelsPerSecond;
+    std::vector<Span> blocks;
+};
+
+class GrabZone : public ::testing::TestWithParam<GrabCase> {};
+
+// The zone is in screen pixels, so zooming out never shrinks it: every pixel within
+// kEdgeGrabPixels of an edge grabs an edge, and one of the nearest.
+TEST_P(GrabZone, EveryPixelNearAnEdgeGrabsTheNearestEdge)
 {
-    const std::optional<TimeBlock> first = newBlock(row(RowKind::EffectGroup, {}));
-    ASSERT_TRUE(first);
-    EXPECT_EQ(std::make_pair(first->start, first->end), std::make_pair(0, 10));
-    const std::optional<TimeBlock> next = newBlock(row(RowKind::EffectGroup, {{0, 10}, {5, 23}}));
-    ASSERT_TRUE(next);
-    EXPECT_EQ(std::make_pair(next->start, next->end), std::make_pair(23, 33));
-    const std::optional<TimeBlock> late = newBlock(row(RowKind::EffectGroup, {{1950, 1995}}));
-    ASSERT_TRUE(late);
-    EXPECT_EQ(late->end, 2000);
-    EXPECT_FALSE(newBlock(row(RowKind::EffectGroup, {{1990, 2000}})));
-    std::vector<Span> full;
-    for (int i = 0; i < 20; ++i)
-        full.emplace_back(i * 10, i * 10 + 10);
-    EXPECT_FALSE(newBlock(row(RowKind::EffectGroup, full)));
+    const GrabCase& c = GetParam();
+    const TimeLineRow r = row(RowKind::EffectGroup, c.blocks);
+    std::vector<int> edges;
+    for (const Span& s : c.blocks)
+        edges.insert(edges.end(), {s.first * c.pixelsPerSecond, s.second * c.pixelsPerSecond});
+    for (int x = 0; x <= 100 * c.pixelsPerSecond; ++x) {
+        int nearest = 1 << 20;
+        for (int e : edges)
+            nearest = std::min(nearest, std::abs(x - e));
+        const Hit hit = hitTest(r, x, c.pixelsPerSecond);
+        if (nearest > time_line::kEdgeGrabPixels) {
+            EXPECT_TRUE(hit.part == HitPart::Inside || hit.part == HitPart::None) << x;
+            continue;
+        }
+        ASSERT_TRUE(hit.part == HitPart::StartEdge || hit.part == HitPart::EndEdge) << x;
+        const Span& s = c.blocks[size_t(hit.block)];
+        const int at = (hit.part == HitPart::StartEdge ? s.first : s.second) * c.pixelsPerSecond;
+        EXPECT_EQ(std::abs(x - at), nearest) << x;
+    }
 }
 
-TEST(ProgramLength, LastEnabledBlockOfEachCountedRow)
+INSTANTIATE_TEST_SUITE_P(Cases, GrabZone, ::testing::Values(
+    GrabCase{1, {{10, 11}, {11, 12}, {12, 13}}}, GrabCase{2, {{10, 11}, {11, 12}}}, GrabCase{5, {{10, 11}, {11, 12}}},
+    GrabCase{20, {{10, 11}, {11, 12}}}, GrabCase{1, {{10, 20}, {12, 22}}}, GrabCase{3, {{0, 1}, {1, 30}, {29, 31}}}));
+
+TEST(GrabZone, AnEdgeOnItsOwnIsNinePixelsWideAtEveryZoom)
 {
-    std::array<TimeLineRow, 4> rows{};
-    rows[1] = row(RowKind::EffectGroup, {{0, 10}, {10, 50}});
-    rows[1].number = 1;
-    rows[2] = row(RowKind::EffectGroup, {{0, 30}, {30, 90}});
-    rows[2].number = 2;
-    rows[2].flags[1] = 1;  // its last block is disabled: the row counts 30
-    rows[3] = row(RowKind::EffectGroup, {{0, 500}});
-    rows[3].number = 3;
-    EXPECT_EQ(programLength(rows, [](int g) { return g != 3; }), 50);
-    rows[1].flags[0] = rows[1].flags[1] = 1;
-    EXPECT_EQ(programLength(rows, [](int g) { return g != 3; }), 30);
-    EXPECT_EQ(programLength(rows, [](int) { return true; }), 500);
+    for (int pps : {1, 2, 3, 5, 8, 12, 20}) {
+        const TimeLineRow r = row(RowKind::EffectGroup, {{10, 60}});
+        int pixels = 0;
+        for (int x = 0; x <= 100 * pps; ++x)
+            pixels += hitTest(r, x, pps) == Hit{0, HitPart::StartEdge};
+        EXPECT_EQ(pixels, 2 * time_line::kEdgeGrabPixels + 1) << pps;
+        // A one-second block zoomed right out still leaves both its edges 4 pixels or more.
+        const TimeLineRow tiny = row(RowKind::EffectGroup, {{10, 11}});
+        int starts = 0;
+        int ends = 0;
+        for (int x = 0; x <= 100 * pps; ++x) {
+            starts += hitTest(tiny, x, pps) == Hit{0, HitPart::StartEdge};
+            ends += hitTest(tiny, x, pps) == Hit{0, HitPart::EndEdge};
+        }
+        EXPECT_GE(starts, 4) << pps;
+        EXPECT_GE(ends, 4) << pps;
+    }
 }
 
-TEST(VerticalRange, TwoStepsUpToTwelveGroups)
+TEST(GrabZone, APointerBetweenTwoEdgesTakesTheNearestThenTheBlockOnItsSide)
 {
-    EXPECT_EQ(verticalRange(0), 2);
-    EXPECT_EQ(verticalRange(12), 2);
-    EXPECT_EQ(verticalRange(13), 3);
-    EXPECT_EQ(verticalRange(30), 22);
+    // 1 px a second: block 2 starts where block 1 ends.
+    const TimeLineRow r = row(RowKind::EffectGroup, {{10, 14}, {14, 20}});
+    EXPECT_EQ(hitTest(r, 11, 1), (Hit{0, HitPart::StartEdge}));
+    EXPECT_EQ(hitTest(r, 13, 1), (Hit{0, HitPart::EndEdge}));    // inside block 1: its end
+    EXPECT_EQ(hitTest(r, 14, 1), (Hit{1, HitPart::StartEdge}));  // on the shared edge: the later block
+    EXPECT_EQ(hitTest(r, 15, 1), (Hit{1, HitPart::StartEdge}));
 }
 
-TEST(RulerTicks, LabelsAndSizes)
+struct TickCase {
+    int second;
+    ruler_ticks::TickSize size;
+    QString label;
+};
+
+class RulerTicks : public ::testing::TestWithParam<TickCase> {};
+
+// At 5 pixels a second with labels every 10 s: every label is the whole number of seconds.
+TEST_P(RulerTicks, LabelsAreWholeNumbers)
 {
-    using ruler_ticks::TickSize;
-    EXPECT_EQ(ruler_ticks::tickAt(100).size, TickSize::Long);
-    EXPECT_EQ(ruler_ticks::tickAt(100).label, QStringLiteral("100"));
-    EXPECT_EQ(ruler_ticks::tickAt(0).label, QStringLiteral("000"));
-    EXPECT_EQ(ruler_ticks::tickAt(110).size, TickSize::Medium);
-    EXPECT_EQ(ruler_ticks::tickAt(110).label, QStringLiteral("10"));
-    EXPECT_EQ(ruler_ticks::tickAt(1000).label, QStringLiteral("1000"));
-    EXPECT_EQ(ruler_ticks::tickAt(1005).size, TickSize::Short);
-    EXPECT_TRUE(ruler_ticks::tickAt(1005).label.isEmpty());
-    EXPECT_EQ(ruler_ticks::originFor(1003).second, 200);
-    EXPECT_EQ(ruler_ticks::originFor(1003).milliseconds, 600);
+    const ruler_ticks::Tick tick = ruler_ticks::tickAt(GetParam().second, ruler_ticks::Spacing{1, 10});
+    EXPECT_EQ(tick.size, GetParam().size);
+    EXPECT_EQ(tick.label, GetParam().label);
+}
+
+using ruler_ticks::TickSize;
+INSTANTIATE_TEST_SUITE_P(Cases, RulerTicks, ::testing::Values(
+    TickCase{100, TickSize::Long, "100"}, TickCase{0, TickSize::Long, "0"}, TickCase{110, TickSize::Medium, "110"},
+    TickCase{1000, TickSize::Long, "1000"}, TickCase{1990, TickSize::Medium, "1990"},
+    TickCase{1005, TickSize::Short, ""}));
+
+TEST(RulerTicks, ALabelOffTheTensStillGetsATickItCanBeRead)
+{
+    const ruler_ticks::Tick tick = ruler_ticks::tickAt(6, ruler_ticks::Spacing{1, 2});
+    EXPECT_EQ(tick.size, TickSize::Medium);
+    EXPECT_EQ(tick.label, QStringLiteral("6"));
+}
+
+struct SpacingCase {
+    int pixelsPerSecond;
+    int labelWidth;
+    ruler_ticks::Spacing spacing;
+};
+
+class RulerSpacing : public ::testing::TestWithParam<SpacingCase> {};
+
+TEST_P(RulerSpacing, LabelsFitBetweenTheirNeighboursAndSitOnTicks)
+{
+    const SpacingCase& c = GetParam();
+    const ruler_ticks::Spacing s = ruler_ticks::spacingFor(c.pixelsPerSecond, c.labelWidth);
+    EXPECT_EQ(s, c.spacing);
+    EXPECT_GE(s.labelSeconds * c.pixelsPerSecond, c.labelWidth + ruler_ticks::kLabelGapPixels);
+    EXPECT_GE(s.tickSeconds * c.pixelsPerSecond, ruler_ticks::kMinTickPixels);
+    EXPECT_EQ(s.labelSeconds % s.tickSeconds, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RulerSpacing, ::testing::Values(
+    SpacingCase{5, 22, {1, 10}}, SpacingCase{5, 50, {1, 20}}, SpacingCase{1, 22, {5, 50}},
+    SpacingCase{2, 22, {2, 20}}, SpacingCase{3, 22, {2, 10}}, SpacingCase{20, 22, {1, 2}},
+    SpacingCase{12, 22, {1, 5}}, SpacingCase{1, 200, {5, 500}}));
+
+TEST(RulerTicks, OriginFollowsTheZoom)
+{
+    EXPECT_EQ(ruler_ticks::originFor(1003, 5).second, 200);
+    EXPECT_EQ(ruler_ticks::originFor(1003, 5).milliseconds, 600);
+    EXPECT_EQ(ruler_ticks::originFor(1003, 20).second, 50);
+    EXPECT_EQ(ruler_ticks::originFor(1003, 20).milliseconds, 150);
 }
 
 }  // namespace

@@ -110,7 +110,8 @@ TEST_F(SoundTimeLineTest, DraggingASliceEndMovesTheLaterSlicesWithIt)
     };
     const Case cases[] = {
         {"10 px is 2 s", 10, 10, {{0, 12}, {12, 22}, {22, 32}}, 1},
-        {"7 px moves nothing", 10, 7, {{0, 10}, {10, 20}, {20, 30}}, 0},
+        {"7 px is nearest to 1 s", 10, 7, {{0, 11}, {11, 21}, {21, 31}}, 1},
+        {"2 px moves nothing", 10, 2, {{0, 10}, {10, 20}, {20, 30}}, 0},
         {"a slice keeps 1 s", 20, -100, {{0, 10}, {10, 11}, {11, 21}}, 1},
         {"the last ends by 2000 s", 30, 10000, {{0, 10}, {10, 20}, {20, 2000}}, 1},
     };

@@ -4,7 +4,8 @@ using effect_tabs::TabKind;
 
 std::vector<EffectTabPage> effectTabPages()
 {
-    const auto notYet = [](const char* name) { return QStringLiteral("%1页面尚未提供").arg(QString::fromUtf8(name)); };
+    // The tab carries its own name; its page only says it is not there yet.
+    const auto notYet = [](const char*) { return effect_tabs::kNotBuiltYet; };
     return {
         {TabKind::Motion, nullptr, notYet("动作效果")},
         {TabKind::Dimming, nullptr, notYet("调光效果")},

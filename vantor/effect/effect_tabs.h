@@ -26,6 +26,9 @@ struct Tab {
     bool isManual() const { return kind == TabKind::Manual; }
 };
 
+// What a tab whose editor is not there yet says in its place.
+inline const QString kNotBuiltYet = QStringLiteral("此功能尚未提供");
+
 // The summary's values in order: motion, dimmer functions (0-2), colour plates (0-2), RGB sets
 // (0-3), pattern wheels (0-2), speed, other control, manual programming. Counts beyond their
 // range are cut to it.

@@ -39,19 +39,22 @@ void shiftFrom(TimeLineRow& row, int b, int seconds, bool positionsOnly)
 
 }  // namespace
 
-std::optional<int> secondsMoved(int anchorX, int x)
+std::optional<int> secondsMoved(int anchorX, int x, int pixelsPerSecond)
 {
-    const int pixels = x - anchorX;
-    if (pixels == 0 || pixels % kPixelsPerSecond != 0)
+    if (pixelsPerSecond <= 0)
         return std::nullopt;
-    return pixels / kPixelsPerSecond;
+    const int pixels = std::abs(x - anchorX);
+    const int seconds = (2 * pixels + pixelsPerSecond) / (2 * pixelsPerSecond);
+    if (seconds == 0)
+        return std::nullopt;
+    return x < anchorX ? -seconds : seconds;
 }
 
-std::optional<int> takeSeconds(int& anchorX, int x)
+std::optional<int> takeSeconds(int& anchorX, int x, int pixelsPerSecond)
 {
-    const std::optional<int> seconds = secondsMoved(anchorX, x);
+    const std::optional<int> seconds = secondsMoved(anchorX, x, pixelsPerSecond);
     if (seconds)
-        anchorX = x;
+        anchorX += *seconds * pixelsPerSecond;
     return seconds;
 }
 
@@ -158,24 +161,40 @@ Span shownSpan(const TimeLineRow& row, int b)
     return {block.start, block.end};
 }
 
-Hit hitTest(const TimeLineRow& row, int x)
+Hit hitTest(const TimeLineRow& row, int x, int pixelsPerSecond)
 {
-    if (x < 0 || x > kLatestPixel)
+    if (x < 0 || x > kLatestSecond * pixelsPerSecond)
         return {};
-    auto near = [x](int second) { return std::abs(x - second * kPixelsPerSecond) < kEdgeGrabPixels; };
     if (row.kind == RowKind::EffectGroup || row.kind == RowKind::SoundMaster) {
+        Hit best;
+        int bestDistance = kEdgeGrabPixels + 1;
+        bool bestOnItsSide = false;
+        auto consider = [&](int i, HitPart part, int second) {
+            const int d = x - second * pixelsPerSecond;
+            const int distance = std::abs(d);
+            if (distance > kEdgeGrabPixels)
+                return;
+            // The block of a start edge lies to its right, that of an end edge to its left.
+            const bool onItsSide = part == HitPart::StartEdge ? d >= 0 : d < 0;
+            if (distance < bestDistance || (distance == bestDistance && onItsSide && !bestOnItsSide)) {
+                best = {i, part};
+                bestDistance = distance;
+                bestOnItsSide = onItsSide;
+            }
+        };
         for (int i = 0; i < row.count; ++i) {
             const TimeBlock& block = at(row, i);
-            if (row.kind == RowKind::EffectGroup && near(block.start))
-                return {i, HitPart::StartEdge};
-            if (near(block.end))
-                return {i, HitPart::EndEdge};
+            if (row.kind == RowKind::EffectGroup)
+                consider(i, HitPart::StartEdge, block.start);
+            consider(i, HitPart::EndEdge, block.end);
         }
+        if (best.part != HitPart::None)
+            return best;
     }
     // Overlapping blocks: the later one is painted on top, so it is the one under the pointer.
     for (int i = row.count - 1; i >= 0; --i) {
         const Span span = shownSpan(row, i);
-        if (span.from * kPixelsPerSecond <= x && x <= span.to * kPixelsPerSecond)
+        if (span.from * pixelsPerSecond <= x && x <= span.to * pixelsPerSecond)
             return {i, HitPart::Inside};
     }
     return {};

@@ -11,11 +11,12 @@
 // whose data already breaks the rules may snap to the nearest allowed place.
 namespace drag_rules {
 
-// A drag moves only in whole seconds: when the pointer lies a non-zero multiple of 5 pixels
-// from the anchor, by that many seconds (the pointer then becomes the new anchor).
-std::optional<int> secondsMoved(int anchorX, int x);
-// The same, moving the anchor to x when the pointer moved whole seconds.
-std::optional<int> takeSeconds(int& anchorX, int x);
+// A drag moves in whole seconds: by the pointer's distance from the anchor rounded to the
+// nearest second (halves away from zero), nothing while that rounds to 0. At `pixelsPerSecond`.
+std::optional<int> secondsMoved(int anchorX, int x, int pixelsPerSecond);
+// The same, moving the anchor by the seconds taken, so the edge keeps up with the pointer
+// without drifting from it.
+std::optional<int> takeSeconds(int& anchorX, int x, int pixelsPerSecond);
 
 // Effect group rows (kind 3).
 TimeLineRow dragStartEdge(TimeLineRow row, int b, int seconds);
@@ -43,8 +44,11 @@ struct Hit {
     HitPart part = HitPart::None;
     bool operator==(const Hit&) const = default;
 };
-// What the pointer at pixel x of a strip of `row.kind` touches.
-Hit hitTest(const TimeLineRow& row, int x);
+// What the pointer at pixel x of a strip of `row.kind` touches, at `pixelsPerSecond`. An edge
+// is grabbed within time_line::kEdgeGrabPixels on either side, whatever the zoom; where the
+// grab zones of several edges meet, the nearest edge wins, and on a tie the one whose block
+// lies on the pointer's side (the later block when the pointer is on the edge itself).
+Hit hitTest(const TimeLineRow& row, int x, int pixelsPerSecond);
 
 // The block a new block of an effect group row would be, or nothing when the row is full or
 // the new block could not start before the latest second.

@@ -127,7 +127,7 @@ Hit EffectModeTimeLine::hitAt(int row, int x) const
 {
     if (row < 0 || row >= kRows)
         return {};
-    return drag_rules::hitTest(model_.row(row), x);
+    return drag_rules::hitTest(model_.row(row), x, model_.pixelsPerSecond());
 }
 
 void EffectModeTimeLine::press(int row, int x)
@@ -152,7 +152,7 @@ void EffectModeTimeLine::dragTo(int x)
 {
     if (!drag_)
         return;
-    const std::optional<int> seconds = drag_rules::takeSeconds(drag_->anchorX, x);
+    const std::optional<int> seconds = drag_rules::takeSeconds(drag_->anchorX, x, model_.pixelsPerSecond());
     if (!seconds)
         return;
     TimeLineRow& row = model_.editRow(drag_->row);
@@ -177,7 +177,7 @@ void EffectModeTimeLine::dragTo(int x)
 void EffectModeTimeLine::showDragMarkers()
 {
     const drag_rules::Span span = drag_rules::shownSpan(model_.row(drag_->row), drag_->hit.block);
-    model_.showMarkers(span.from * kPixelsPerSecond, span.to * kPixelsPerSecond, true);
+    model_.showMarkers(span.from, span.to, true);
 }
 
 void EffectModeTimeLine::release()

@@ -83,12 +83,12 @@ Hit SoundTimeLine::hitAt(int row, int x) const
 {
     if (row < 0 || row >= kRows)
         return {};
-    return drag_rules::hitTest(model_.row(row), x);
+    return drag_rules::hitTest(model_.row(row), x, model_.pixelsPerSecond());
 }
 
 int SoundTimeLine::sliceAt(int x) const
 {
-    const Hit hit = drag_rules::hitTest(model_.row(0), x);
+    const Hit hit = drag_rules::hitTest(model_.row(0), x, model_.pixelsPerSecond());
     return hit.part == HitPart::None ? 0 : hit.block + 1;
 }
 
@@ -135,7 +135,7 @@ void SoundTimeLine::dragTo(int x)
 {
     if (!drag_)
         return;
-    const std::optional<int> seconds = drag_rules::takeSeconds(drag_->anchorX, x);
+    const std::optional<int> seconds = drag_rules::takeSeconds(drag_->anchorX, x, model_.pixelsPerSecond());
     if (!seconds)
         return;
     TimeLineRow& master = model_.editRow(0);
@@ -145,7 +145,7 @@ void SoundTimeLine::dragTo(int x)
         drag_->changed = true;
         mirrorToGroups();
     }
-    model_.showMarkers(0, master.blocks[size_t(drag_->slice)].end * kPixelsPerSecond, false);
+    model_.showMarkers(0, master.blocks[size_t(drag_->slice)].end, false);
 }
 
 void SoundTimeLine::release()

@@ -76,10 +76,11 @@ void drawLabel(QPainter& p, const QRect& r, Qt::Alignment align, const QString& 
     p.restore();
 }
 
-int px(int second)
-{
-    return second * kPixelsPerSecond;
-}
+// Seconds to pixels of the strip at the zoom of the paint.
+struct Scale {
+    int pixelsPerSecond;
+    int operator()(int second) const { return second * pixelsPerSecond; }
+};
 
 void line(QPainter& p, int x, int height, Qt::PenStyle style = Qt::SolidLine)
 {
@@ -94,6 +95,7 @@ void line(QPainter& p, int x, int height, Qt::PenStyle style = Qt::SolidLine)
 
 void paintEffectGroup(QPainter& p, const TimeLineModel& model, const TimeLineRow& row, int height, const QRect& exposed)
 {
+    const Scale px{model.pixelsPerSecond()};
     const TimeLineModel::Clipboard& clip = model.clipboard();
     const bool clipHere = clip.valid() && clip.mode == model.pageMode() && clip.row == row.number;
     for (int i = 0; i < row.count; ++i) {
@@ -124,7 +126,7 @@ void paintEffectGroup(QPainter& p, const TimeLineModel& model, const TimeLineRow
     }
 }
 
-void paintOpaque(QPainter& p, const TimeLineRow& row, int height, const QRect& exposed)
+void paintOpaque(QPainter& p, const Scale px, const TimeLineRow& row, int height, const QRect& exposed)
 {
     const bool segments = row.kind == RowKind::EffectMaster;
     for (int i = 0; i < row.count; ++i) {
@@ -164,7 +166,7 @@ void paintStrip(QPainter& p, const TimeLineModel& model, int rowNumber, int heig
     if (row.kind == RowKind::EffectGroup)
         paintEffectGroup(p, model, row, height, exposed);
     else
-        paintOpaque(p, row, height, exposed);
+        paintOpaque(p, Scale{model.pixelsPerSecond()}, row, height, exposed);
     if (rowNumber >= 1 && model.state(rowNumber) == TimeLineModel::RowState::Incomplete) {
         // Blocks the controller holds beyond what its answer could carry: shown, not editable.
         p.fillRect(exposed, QBrush(QColor(90, 90, 90), Qt::BDiagPattern));

@@ -84,9 +84,9 @@ void TimeLineModel::setClipboard(const Clipboard& clipboard)
         emit rowChanged(clipboard.row);
 }
 
-void TimeLineModel::showMarkers(int startPx, int endPx, bool guides)
+void TimeLineModel::showMarkers(int startSecond, int endSecond, bool guides)
 {
-    markers_ = Markers{true, startPx, endPx, guides};
+    markers_ = Markers{true, startSecond, endSecond, guides};
     emit markersChanged();
 }
 
@@ -96,4 +96,25 @@ void TimeLineModel::hideMarkers()
         return;
     markers_ = Markers{};
     emit markersChanged();
+}
+
+void TimeLineModel::setPixelsPerSecond(int pixels)
+{
+    if (pixels < 1 || pixels == pixelsPerSecond_)
+        return;
+    pixelsPerSecond_ = pixels;
+    emit zoomChanged();
+}
+
+void TimeLineModel::selectOnly(int row, int block)
+{
+    if (row < 0 || row >= time_line::kRows || block < 0 || block >= rows_[size_t(row)].count)
+        return;
+    for (TimeLineRow& r : rows_)
+        r.selected.fill(false);
+    rows_[size_t(row)].selected[size_t(block)] = true;
+    const int previous = highlighted_;
+    highlighted_ = row;
+    emit rowChanged(previous);
+    emit rowChanged(row);
 }

@@ -25,11 +25,12 @@ public:
         int block = 0;
         bool valid() const;
     };
-    // Ruler markers and guide lines, in pixels of the time line; nothing shown when hidden.
+    // Ruler markers and guide lines, in seconds of the time line (0: no marker there); nothing
+    // shown when hidden.
     struct Markers {
         bool shown = false;
-        int startPx = 0;
-        int endPx = 0;
+        int startSecond = 0;
+        int endSecond = 0;
         bool guides = false;
     };
 
@@ -66,8 +67,16 @@ public:
     void setHighlightedRow(int row) { highlighted_ = row; }
 
     const Markers& markers() const { return markers_; }
-    void showMarkers(int startPx, int endPx, bool guides);
+    void showMarkers(int startSecond, int endSecond, bool guides);
     void hideMarkers();
+
+    // The zoom: how many screen pixels one second takes.
+    int pixelsPerSecond() const { return pixelsPerSecond_; }
+    void setPixelsPerSecond(int pixels);
+
+    // Block `block` (0-based) of `row` becomes the only selected block, and `row` the highlighted
+    // row; the rows whose look changes are repainted.
+    void selectOnly(int row, int block);
 
     // Tell the views.
     void touchRow(int row) { emit rowChanged(row); }
@@ -78,6 +87,7 @@ signals:
     void rowsChanged();
     void layoutChanged();
     void markersChanged();
+    void zoomChanged();
 
 private:
     TimeLineMode mode_ = TimeLineMode::Effect;
@@ -90,4 +100,5 @@ private:
     int pageMode_ = 0;
     int highlighted_ = 0;
     Markers markers_;
+    int pixelsPerSecond_ = time_line::kPixelsPerSecond;
 };

@@ -1,14 +1,17 @@
 #include "vantor/timeline/time_line_strips.h"
 
+#include "vantor/timeline/block_tip.h"
 #include "vantor/timeline/strip_painter.h"
 #include "vantor/timeline/time_line_input.h"
 #include "vantor/timeline/time_line_model.h"
 
 #include <QContextMenuEvent>
 #include <QFrame>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cstdlib>
@@ -27,10 +30,10 @@ CMyStatic::CMyStatic(const TimeLineModel& model, TimeLineInput& input, int row, 
 namespace {
 
 // Where block b is drawn, in pixels of the strip.
-std::pair<int, int> blockSpan(const TimeLineRow& row, int b)
+std::pair<int, int> blockSpan(const TimeLineModel& model, const TimeLineRow& row, int b)
 {
     const drag_rules::Span span = drag_rules::shownSpan(row, b);
-    return {span.from * kPixelsPerSecond, span.to * kPixelsPerSecond};
+    return {span.from * model.pixelsPerSecond(), span.to * model.pixelsPerSecond()};
 }
 
 }  // namespace
@@ -49,10 +52,10 @@ QRect CMyStatic::keyArea() const
 {
     const TimeLineRow& row = model_.row(row_);
     if (keyBlock_ >= 0 && keyBlock_ < row.count) {
-        const auto [from, to] = blockSpan(row, keyBlock_);
+        const auto [from, to] = blockSpan(model_, row, keyBlock_);
         return QRect(from, 0, std::max(to - from, 3), height());
     }
-    const int x = std::min(keyX(), kLatestPixel);
+    const int x = std::min(keyX(), kLatestSecond * model_.pixelsPerSecond());
     return QRect(std::max(0, x - 10), 0, 20, height());
 }
 
@@ -60,12 +63,12 @@ int CMyStatic::keyX() const
 {
     const TimeLineRow& row = model_.row(row_);
     if (keyBlock_ >= 0 && keyBlock_ < row.count) {
-        const auto [from, to] = blockSpan(row, keyBlock_);
+        const auto [from, to] = blockSpan(model_, row, keyBlock_);
         return (from + to) / 2;
     }
     int end = 0;
     for (int b = 0; b < row.count; ++b)
-        end = std::max(end, blockSpan(row, b).second);
+        end = std::max(end, blockSpan(model_, row, b).second);
     // Clear of the last block's edge; past the latest second nothing is hit.
     return row.count == 0 ? 0 : end + 10;
 }
@@ -76,7 +79,7 @@ void CMyStatic::setKeyBlockNear(int x)
     keyBlock_ = -1;
     int best = 0;
     for (int b = 0; b < row.count; ++b) {
-        const auto [from, to] = blockSpan(row, b);
+        const auto [from, to] = blockSpan(model_, row, b);
         const int distance = x < from ? from - x : x > to ? x - to : 0;
         if (keyBlock_ < 0 || distance < best) {
             keyBlock_ = b;
@@ -164,10 +167,33 @@ void CMyStatic::mousePressEvent(QMouseEvent* event)
 void CMyStatic::mouseMoveEvent(QMouseEvent* event)
 {
     const int x = event->position().toPoint().x();
-    if (pressed_)
-        input_.dragTo(x);
-    else
+    if (!pressed_) {
         showCursorFor(x);
+        return;
+    }
+    input_.dragTo(x);
+    // Where the block is going, read while it moves.
+    const QString tip = blockTip(model_.row(row_), keyBlock_);
+    if (!tip.isEmpty())
+        QToolTip::showText(event->globalPosition().toPoint(), tip, this);
+}
+
+bool CMyStatic::event(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const drag_rules::Hit hit = input_.hitAt(row_, help->pos().x());
+    const QString tip = blockTip(model_.row(row_), hit.block);
+    if (tip.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+    } else {
+        // Gone as soon as the pointer leaves the block, so the next block tells its own.
+        const auto [from, to] = blockSpan(model_, model_.row(row_), hit.block);
+        QToolTip::showText(help->globalPos(), tip, this, QRect(from, 0, to - from + 1, height()));
+    }
+    return true;
 }
 
 void CMyStatic::mouseReleaseEvent(QMouseEvent* event)
@@ -176,6 +202,7 @@ void CMyStatic::mouseReleaseEvent(QMouseEvent* event)
         return;
     pressed_ = false;
     input_.release();
+    QToolTip::hideText();
 }
 
 void CMyStatic::leaveEvent(QEvent*)
@@ -195,7 +222,7 @@ void CMyStatic::contextMenuEvent(QContextMenuEvent* event)
 }
 
 CDlgTimeLineBase::CDlgTimeLineBase(TimeLineModel& model, TimeLineInput& input, QWidget* parent)
-    : QWidget(parent), model_(model)
+    : QWidget(parent), model_(model), input_(input)
 {
     setMouseTracking(true);
     setAutoFillBackground(true);
@@ -205,7 +232,7 @@ CDlgTimeLineBase::CDlgTimeLineBase(TimeLineModel& model, TimeLineInput& input, Q
     for (int row = 0; row < kRows; ++row) {
         strips_[size_t(row)] = new CMyStatic(model, input, row, this);
         CMyStatic* strip = strips_[size_t(row)];
-        connect(strip, &CMyStatic::menuRequested, this, &CDlgTimeLineBase::menuRequested);
+        connect(strip, &CMyStatic::menuRequested, this, &CDlgTimeLineBase::selectForMenu);
         connect(strip, &CMyStatic::stepFocus, this, &CDlgTimeLineBase::focusNeighbour);
         connect(strip, &CMyStatic::wantsVisible, this, [this, strip](const QRect& area) {
             emit wantsVisible(area.translated(strip->pos()));
@@ -228,12 +255,22 @@ CDlgTimeLineBase::CDlgTimeLineBase(TimeLineModel& model, TimeLineInput& input, Q
     });
     connect(&model, &TimeLineModel::layoutChanged, this, &CDlgTimeLineBase::relayout);
     connect(&model, &TimeLineModel::markersChanged, this, &CDlgTimeLineBase::placeGuides);
+    connect(&model, &TimeLineModel::zoomChanged, this, &CDlgTimeLineBase::relayout);
     relayout();
+}
+
+void CDlgTimeLineBase::selectForMenu(int row, int x, const QPoint& globalPos)
+{
+    // The menu acts on the block under the pointer: it is shown selected before the menu opens.
+    const drag_rules::Hit hit = input_.hitAt(row, x);
+    if (hit.block >= 0)
+        model_.selectOnly(row, hit.block);
+    emit menuRequested(row, x, globalPos);
 }
 
 void CDlgTimeLineBase::relayout()
 {
-    const int width = kLatestPixel + 1;
+    const int width = kLatestSecond * model_.pixelsPerSecond() + 1;
     strips_[0]->setGeometry(0, 0, width, kStripHeight);
     for (int g = 1; g <= kGroupRows; ++g)
         strips_[size_t(g)]->hide();
@@ -264,7 +301,7 @@ void CDlgTimeLineBase::focusNeighbour(int row, int step, int x)
 void CDlgTimeLineBase::placeGuides()
 {
     const TimeLineModel::Markers& m = model_.markers();
-    const int xs[] = {m.startPx, m.endPx};
+    const int xs[] = {m.startSecond * model_.pixelsPerSecond(), m.endSecond * model_.pixelsPerSecond()};
     for (int i = 0; i < 2; ++i) {
         QFrame* guide = guides_[size_t(i)];
         if (!m.guides) {

@@ -34,6 +34,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    // Hovering a block tells its start, end and length.
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -52,7 +54,8 @@ private:
 };
 
 // The master strip and the 30 group strips, packed from the top in group order, with the two
-// guide lines across them. Every row takes 35 pixels; x = 0 is second 0.
+// guide lines across them. Every row takes 35 pixels; x = 0 is second 0, and the width
+// follows the zoom.
 class CDlgTimeLineBase : public QWidget {
     Q_OBJECT
 public:
@@ -76,8 +79,10 @@ protected:
 private:
     void placeGuides();
     void focusNeighbour(int row, int step, int x);
+    void selectForMenu(int row, int x, const QPoint& globalPos);
 
     TimeLineModel& model_;
+    TimeLineInput& input_;
     std::array<CMyStatic*, 31> strips_{};
     std::array<QFrame*, 2> guides_{};
 };

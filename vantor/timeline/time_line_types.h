@@ -5,15 +5,16 @@
 // seconds; -1 marks an empty slot.
 namespace time_line {
 
+// On screen at the first zoom; the zoom changes it (TimeLineModel::pixelsPerSecond).
 inline constexpr int kPixelsPerSecond = 5;
 inline constexpr int kLatestSecond = 2000;
-inline constexpr int kLatestPixel = kLatestSecond * kPixelsPerSecond;
 inline constexpr int kBlocksPerRow = 20;
 inline constexpr int kGroupRows = 30;
 inline constexpr int kRows = kGroupRows + 1;  // row 0 is the master row
 inline constexpr int kMaxSegments = 10;
 inline constexpr int kNewBlockSeconds = 10;
-inline constexpr int kEdgeGrabPixels = 3;
+// An edge is grabbed this many pixels either side of it, at any zoom.
+inline constexpr int kEdgeGrabPixels = 4;
 
 inline bool isGroup(int group)
 {
