@@ -5,6 +5,7 @@
 #include "sim/protocol/file_module.h"
 #include "sim/protocol/system_module.h"
 #include "sim/protocol/table_module.h"
+#include "sim/rdm/rdm_module.h"
 #include "sim/scene/scene_module.h"
 
 namespace roomsim {
@@ -17,6 +18,7 @@ void installAllModules(CommandRegistry& registry)
     installTableModule(registry);
     installSceneModule(registry);
     installEffectModule(registry);
+    installRdmModule(registry);
 }
 
 }  // namespace roomsim
