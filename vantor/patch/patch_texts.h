@@ -33,5 +33,4 @@ inline QString deleteAllGroupsQuestion() { return QStringLiteral("将删除控�
 inline QString deleteAllLibrariesQuestion() { return QStringLiteral("将删除控制器中全部灯库，删除后不能恢复。是否继续？"); }
 inline QString needsConnection() { return page_texts::needsConnection(); }
 inline QString rdmModeOn() { return QStringLiteral("控制器处于RDM模式，退出RDM管理后可用。"); }
-inline QString rdmNotYet() { return QStringLiteral("RDM管理尚未提供。"); }
 }  // namespace patch_texts
