@@ -168,15 +168,11 @@ void RdmSearch::askInformation()
 
 void RdmSearch::startAddressWritten(const RdmUid& uid, int address)
 {
-    bool changed = false;
     for (auto& [key, device] : devices_) {
-        if (device.uid == uid) {
+        if (device.uid == uid)
             device.startAddress = address;
-            changed = true;
-        }
     }
-    if (changed)
-        publish();
+    feed_.rdmStartAddressWritten(uid, address);
 }
 
 void RdmSearch::publish()
