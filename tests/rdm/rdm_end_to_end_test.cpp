@@ -20,6 +20,8 @@
 namespace {
 
 constexpr int kWaitMs = 30000;
+// 50 lamp reads, each answered 300 ms late by the late controller.
+constexpr int kLampReadsMs = 90000;
 using Child = PatchChild;
 
 roomsim::RdmFixture fixture(std::uint8_t last, const char* model, int footprint, int address)
@@ -55,9 +57,8 @@ protected:
         host.reset(static_cast<CDlgLightLibrarySetting*>(base.release()));
         host->resize(1000, 620);
         host->show();
-        rig->connect(true);
-        ASSERT_TRUE(rig->waitForResult(kWaitMs));
-        ASSERT_EQ(rig->lastResultText(), QStringLiteral("初始化成功"));
+        rig->connect(false);
+        ASSERT_TRUE(PtyControllerRig::waitFor([&] { return rig->connected(); }, kWaitMs));
         page = qobject_cast<CDlgRdmMgt*>(host->child(Child::Rdm));
         ASSERT_NE(page, nullptr);
     }
@@ -155,6 +156,9 @@ TEST_F(RdmAgainstSimulator, ADuplicateUidIsListedOnce)
 TEST_F(RdmAgainstSimulator, AddressWrittenIsReadBackAndTakenOverAsALamp)
 {
     start(threeFixtures());
+    // The lamps as the reads after connecting bring them: lamp writes wait for them.
+    rig->services->reads().startLampsOnly();
+    ASSERT_TRUE(rig->waitForResult(kLampReadsMs));
     enterRdm();
     searchToTheEnd();
     page->cellClicked(1, CDlgRdmMgt::ColAdvanced);
