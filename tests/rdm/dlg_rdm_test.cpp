@@ -195,6 +195,15 @@ TEST_F(RdmPage, FactoryResetAsksFirstWithNoAsTheDefault)
     EXPECT_EQ(sentRequests(), (std::vector<Sent>{{0x0A, 0x30, kA, 1}}));
 }
 
+TEST_F(RdmPage, MoreFixturesThanTheListHasRowsAreCappedWithAMessage)
+{
+    // The controller counts 150; the search then runs into its limit on the fake clock.
+    fake.scheduler.startSingleShot(10, [this] { fake.dispatcher.dispatch(answer_frames::rdmCount(150)); });
+    page.searchButton()->click();
+    EXPECT_EQ(fake.progress.range(), 300);
+    EXPECT_EQ(fake.prompts.told, QStringList{QStringLiteral("提示|控制器报告了150台RDM设备，列表只显示前100台。")});
+}
+
 TEST_F(RdmPage, LeavingTheRdmStateClosesTheDialogAndTheLeaveButtonSaysWhy)
 {
     page.cellClicked(0, CDlgRdmMgt::ColAdvanced);
