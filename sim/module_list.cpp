@@ -7,6 +7,7 @@
 #include "sim/protocol/file_module.h"
 #include "sim/protocol/system_module.h"
 #include "sim/protocol/table_module.h"
+#include "sim/rdm/rdm_module.h"
 #include "sim/room/air_conditioner_module.h"
 #include "sim/scene/scene_module.h"
 
@@ -23,6 +24,7 @@ void installAllModules(CommandRegistry& registry)
     installAirConditionerModule(registry);
     installCentralModule(registry);
     installTestsModule(registry);
+    installRdmModule(registry);
 }
 
 }  // namespace roomsim

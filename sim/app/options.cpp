@@ -1,6 +1,7 @@
 #include "sim/app/options.h"
 
 #include <QCommandLineParser>
+#include <QFile>
 
 namespace roomsim {
 
@@ -54,6 +55,10 @@ QList<QCommandLineOption> optionList()
                                                "points of --split-gap (default 1)."),
          QStringLiteral("n")},
         {QStringLiteral("silent"), QStringLiteral("Start silent: ignore everything the PC sends.")},
+        {QStringLiteral("rdm-fixtures"), QStringLiteral("Put N made-up RDM fixtures on the DMX line (default 0)."),
+         QStringLiteral("n")},
+        {QStringLiteral("rdm-file"), QStringLiteral("Describe the RDM fixtures on the DMX line in a file (see README)."),
+         QStringLiteral("path")},
         {QStringLiteral("idle-reset"), QStringLiteral("Go back to the power-up rate after MS milliseconds without "
                                                       "input (default 0: never)."),
          QStringLiteral("ms")},
@@ -200,6 +205,27 @@ bool parseCommandLine(const QStringList& arguments, CommandLine& result, QString
         }
     }
     o.faults.silent = parser.isSet(QStringLiteral("silent"));
+    if (parser.isSet(QStringLiteral("rdm-fixtures"))) {
+        if (!parseNumber(parser.value(QStringLiteral("rdm-fixtures")), number) || number < 0 || number > 255) {
+            message = QStringLiteral("bad --rdm-fixtures (0 to 255)");
+            return false;
+        }
+        o.rdmLine = RdmLine::demo(static_cast<int>(number));
+    }
+    if (parser.isSet(QStringLiteral("rdm-file"))) {
+        QFile file(parser.value(QStringLiteral("rdm-file")));
+        if (!file.open(QIODevice::ReadOnly)) {
+            message = QStringLiteral("cannot read --rdm-file");
+            return false;
+        }
+        QString why;
+        const std::optional<RdmLine> line = parseRdmLine(QString::fromUtf8(file.readAll()), &why);
+        if (!line) {
+            message = QStringLiteral("--rdm-file: ") + why;
+            return false;
+        }
+        o.rdmLine = *line;
+    }
     if (parser.isSet(QStringLiteral("idle-reset"))) {
         if (!parseNumber(parser.value(QStringLiteral("idle-reset")), number) || number < 0 || number > 86400000) {
             message = QStringLiteral("bad --idle-reset");

@@ -1,4 +1,6 @@
 #pragma once
+#include "sim/rdm/rdm_line.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -24,6 +26,8 @@ struct ControllerState {
     std::vector<QByteArray> libraryNames;
     // The serial rate the controller listens at after power-up, once the PC has set it.
     std::optional<int> storedPowerUpBaud;
+    // The RDM fixtures on the DMX line: devices of their own, never saved with the controller.
+    RdmLine rdmLine;
 
     QByteArray record(const QString& name) const;
 

@@ -315,6 +315,7 @@ bool Simulator::start(QString* error)
     }
     if (o.forcePowerUpBaud)
         state.storedPowerUpBaud.reset();
+    state.rdmLine = o.rdmLine;
     ControllerSettings settings;
     settings.modelCode = o.modelCode;
     settings.powerUpBaud = o.powerUpBaud;

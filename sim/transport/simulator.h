@@ -53,6 +53,8 @@ struct SimulatorOptions {
     bool answerKeepAlive = true;       // false: the keep-alive poll goes unanswered (--no-keepalive)
     // --echo-writes on|off; unset: as each module does.
     ControllerSettings::EchoWrites echoWrites = ControllerSettings::EchoWrites::AsModulesDo;
+    // The RDM fixtures on the controller's DMX line (--rdm-file, --rdm-fixtures).
+    RdmLine rdmLine;
     int idleResetMs = 0;               // back to the power-up rate after this long without input (0 = never)
     // Log lines (received units, answers, events); called on the simulator's thread.
     std::function<void(const QString&)> log;

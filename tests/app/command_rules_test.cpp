@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CommandRules, ::testing::Values(
     RuleCase{"rdm scene page", kLightScene, kRdm, {false, false}},
     RuleCase{"rdm backup page", kBackupRestore, kRdm, {false, false}},
     RuleCase{"rdm connect keeps its check", kConnect, kRdm, {false, true}},
-    RuleCase{"rdm disconnect", kDisconnect, kRdm, {false, false}},
+    RuleCase{"rdm disconnect stays usable", kDisconnect, kRdm, {true, false}},
     RuleCase{"rdm restart", kRestartDevices, kRdm, {false, false}},
     RuleCase{"rdm port combo", kPortCombo, kRdm, {true, false}},
     RuleCase{"rdm about", kAbout, kRdm, {true, false}},

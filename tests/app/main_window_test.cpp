@@ -246,13 +246,14 @@ TEST_F(MainWindow, ItemsWithoutHandlersStayDisabledWhateverHappens)
     EXPECT_EQ(triggered.first().first().toInt(), kGlobalSetting);
 }
 
-TEST_F(MainWindow, RdmModeDisablesAllButLibraryPageAndPortBox)
+TEST_F(MainWindow, RdmModeDisablesAllButLibraryPagePortBoxAndDisconnect)
 {
     view_->setBusy(true);
     for (const PageCase& c : kPageButtons)
         EXPECT_EQ(button(c.command)->isEnabled(), c.command == kLightLibrarySetting) << c.text;
     EXPECT_FALSE(button(kConnect)->isEnabled());
-    EXPECT_FALSE(button(kDisconnect)->isEnabled());
+    // The way out of a controller that stays in RDM mode.
+    EXPECT_TRUE(button(kDisconnect)->isEnabled());
     EXPECT_FALSE(button(kRestartDevices)->isEnabled());
     EXPECT_TRUE(ribbon_->item(kPortCombo)->isEnabled());
     EXPECT_TRUE(button(kAbout)->isEnabled());
@@ -262,6 +263,9 @@ TEST_F(MainWindow, RdmModeDisablesAllButLibraryPageAndPortBox)
     click(kConnect);
     EXPECT_EQ(view_->visiblePageCommand(), kLightScene);
     EXPECT_EQ(connects.count(), 0);
+    QSignalSpy disconnects(view_, &CVantorView::disconnectRequested);
+    click(kDisconnect);
+    EXPECT_EQ(disconnects.count(), 1);
     // A late command reaching the view directly is dropped too.
     EXPECT_FALSE(view_->handleCommand(kRestartDevices));
 

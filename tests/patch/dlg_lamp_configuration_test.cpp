@@ -189,7 +189,9 @@ TEST_F(LampPage, RdmDevicesWithoutAddressOrFootprintAreNotPatched)
     good.footprint = 7;
     RdmDeviceRecord unknown;
     unknown.name = QStringLiteral("Lost");
-    fake.feed.rdmDevicesFound({{1, unknown}, {2, good}});
+    RdmDeviceRecord beyondTheLine = good;
+    beyondTheLine.startAddress = 513;
+    fake.feed.rdmDevicesFound({{1, unknown}, {2, good}, {3, beyondTheLine}});
     page->addRdmButton()->click();
     ASSERT_EQ(fake.sender.sent.size(), 1);
     EXPECT_EQ(fake.sender.sent[0].frame.mid(5, 7).toHex(), QByteArray("01050100210705"));

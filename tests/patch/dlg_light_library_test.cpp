@@ -195,13 +195,18 @@ TEST(LibrarySettingPage, ChildButtonsRefreshAndRdmMode)
     page->childButton(Child::LampGroups)->click();
     EXPECT_EQ(page->shownChild(), Child::LampGroups);
     EXPECT_EQ(page->childButton(Child::LampConfiguration)->faceColor(), QColor::fromRgb(CMyColorButton::kUnselectedFace));
-    EXPECT_FALSE(page->rdmButton()->isEnabled());
-    EXPECT_FALSE(page->rdmButton()->toolTip().isEmpty());
+    EXPECT_TRUE(page->rdmButton()->isEnabled());
 
     page->refreshButton()->click();
     EXPECT_EQ(fake.status.refreshesExpected, 1);
     ASSERT_EQ(fake.sender.sent.size(), 1);
     EXPECT_EQ(fake.sender.sent[0].frame.toHex(), sealed(QByteArray::fromHex("FA1460B305"), 20).toHex());
+
+    // "RDM管理" shows the RDM page and asks the controller into its RDM state: byte 6 = 0xF1.
+    page->rdmButton()->click();
+    EXPECT_EQ(page->shownChild(), Child::Rdm);
+    ASSERT_EQ(fake.sender.sent.size(), 2);
+    EXPECT_EQ(fake.sender.sent[1].frame.toHex(), sealed(QByteArray::fromHex("FA1460B31100F1"), 20).toHex());
 
     fake.status.setRdmMode(true);
     for (Child child : {Child::LibraryManager, Child::LampConfiguration, Child::LampGroups})

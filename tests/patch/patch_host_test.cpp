@@ -61,10 +61,18 @@ TEST(PatchHost, AChildNotBuiltYetKeepsItsButtonDisabledWithItsReason)
 {
     FakePageContext fake;
     fake.status.connectAs(0xB3);
-    CDlgLightLibrarySetting host(fake.context);
+    std::vector<PatchChildPage> children = patchChildPages();
+    const QString notYet = QStringLiteral("尚未提供。");
+    for (PatchChildPage& child : children) {
+        if (child.id == PatchChild::Rdm) {
+            child.make = nullptr;
+            child.notYetText = notYet;
+        }
+    }
+    CDlgLightLibrarySetting host(fake.context, children);
     EXPECT_EQ(host.child(PatchChild::Rdm), nullptr);
     EXPECT_FALSE(host.rdmButton()->isEnabled());
-    EXPECT_EQ(host.rdmButton()->toolTip(), patch_texts::rdmNotYet());
+    EXPECT_EQ(host.rdmButton()->toolTip(), notYet);
     host.showChild(PatchChild::Rdm);
     EXPECT_EQ(host.shownChild(), PatchChild::LampConfiguration);
     fake.status.setRdmMode(true);

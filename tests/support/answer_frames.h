@@ -147,4 +147,30 @@ inline QByteArray sceneModule(int record, std::initializer_list<int> values, std
     return sealed(head, 20);
 }
 
+// RDM answer relayed from one fixture: FD len CC M code kind uid[6] n data... checksum.
+inline QByteArray rdm(int code, int kind, std::initializer_list<int> uid, const QByteArray& data,
+                      std::uint8_t model = kModel)
+{
+    QByteArray head;
+    for (int b : {int(kFromController), 14 + int(data.size()), 0xCC, int(model), code, kind})
+        head.append(char(b));
+    for (int b : uid)
+        head.append(char(b));
+    head.append(char(data.size()));
+    head.append(data);
+    return sealed(head, 14 + int(data.size()));
+}
+
+// The fixture count: FD 10 CD M FE kind 0 0 0 0 0 0 0 count 0 checksum.
+inline QByteArray rdmCount(int count, int kind = 0x41, std::uint8_t model = kModel)
+{
+    return sealed({kFromController, 0x10, 0xCD, model, 0xFE, kind}, 16, {{13, count}});
+}
+
+// The RDM state switch answer: byte 6 = 0xF1 on, 0xF0 off.
+inline QByteArray rdmState(bool on, std::uint8_t model = kModel)
+{
+    return sealed({kFromController, 0x14, 0x60, model, 0x11, 0x00, on ? 0xF1 : 0xF0}, 20);
+}
+
 }  // namespace answer_frames

@@ -12,6 +12,7 @@
 #include "vantor/transfer/connect_time_reads.h"
 #include "vantor/transfer/exchange_slot.h"
 #include "vantor/transfer/transfer_engine.h"
+#include "vantor/rdm/rdm_search.h"
 
 // A link status the test sets by hand; each change is signalled as the session signals it.
 class FakeLinkStatus : public LinkStatus {
@@ -96,6 +97,10 @@ struct FakePageContext {
     ExchangeSlot exchange{link, scheduler, progress};
     TransferEngine transfer{exchange};
     ConnectTimeReads reads{exchange, feed};
+    RdmSearch rdm{exchange, feed, dispatcher};
     ScriptedPrompts prompts;
-    PageContext context{sender, dispatcher, scheduler, model, tableWrites, status, exchange, transfer, reads, prompts};
+    PageContext context{sender,  dispatcher, scheduler,
+                        model,   tableWrites, status,
+                        exchange, transfer,  reads,
+                        prompts, controller_protocol::kDefaultGuardValue, nullptr, &rdm};
 };

@@ -37,7 +37,8 @@ CommandState stateOf(int commandId, const ViewState& view)
     case kConnect:
         return {!view.busy, view.connected};
     case kDisconnect:
-        return {!view.busy, !view.connected};
+        // The way out of a controller stuck in RDM mode (or gone silent in it).
+        return {true, !view.connected};
     case kRestartDevices:
         return {!view.busy, false};
     default:

@@ -1,7 +1,8 @@
 #pragma once
 
 // Which ribbon commands are enabled and checked, from the view's state. Busy means the
-// controller is in RDM mode: only the library page, the port box and the about box stay usable.
+// controller is in RDM mode: only the library page, the port box, "断  开" and the about box stay
+// usable.
 namespace command_rules {
 
 struct ViewState {

@@ -19,6 +19,7 @@ ControllerServices::ControllerServices(Scheduler& scheduler, const LinkSession::
 ControllerServices::~ControllerServices()
 {
     // The reads, the engine and the feed hold handlers on the session's dispatcher: they go first.
+    rdm_.reset();
     reads_.reset();
     writes_.reset();
     feed_.reset();
@@ -36,6 +37,7 @@ void ControllerServices::build(const LinkSession::Options& options, std::unique_
     exchange_ = std::make_unique<ExchangeSlot>(*link_, *scheduler_, progress_);
     engine_ = std::make_unique<TransferEngine>(*exchange_);
     reads_ = std::make_unique<ConnectTimeReads>(*exchange_, *feed_);
+    rdm_ = std::make_unique<RdmSearch>(*exchange_, *feed_, link_->dispatcher());
     connectTransferRoutes(link_->dispatcher(), engine_.get(), *engine_);
     connect(link_.get(), &LinkSession::transferMayStart, engine_.get(), &TransferEngine::rateAcknowledged);
 }
@@ -43,5 +45,5 @@ void ControllerServices::build(const LinkSession::Options& options, std::unique_
 PageContext ControllerServices::pageContext(UserPrompts& prompts, UsbStorageService* usb)
 {
     return PageContext{link_->sender(), link_->dispatcher(), *scheduler_, model_, *writes_, *link_, *exchange_, *engine_,
-                       *reads_, prompts, link_->guard(), usb};
+                       *reads_, prompts, link_->guard(), usb, rdm_.get()};
 }

@@ -8,6 +8,7 @@
 #include "vantor/transfer/exchange_slot.h"
 #include "vantor/transfer/progress_state.h"
 #include "vantor/transfer/transfer_engine.h"
+#include "vantor/rdm/rdm_search.h"
 
 #include "vantor/page/page_context.h"
 
@@ -39,6 +40,7 @@ public:
     ExchangeSlot& exchange() { return *exchange_; }
     TransferEngine& transfer() { return *engine_; }
     ConnectTimeReads& reads() { return *reads_; }
+    RdmSearch& rdm() { return *rdm_; }
     std::uint8_t modelCode() const { return link_->modelCode(); }
     // What the pages are built on, over these objects.
     PageContext pageContext(UserPrompts& prompts, UsbStorageService* usb = nullptr);
@@ -56,4 +58,5 @@ private:
     std::unique_ptr<ExchangeSlot> exchange_;
     std::unique_ptr<TransferEngine> engine_;
     std::unique_ptr<ConnectTimeReads> reads_;
+    std::unique_ptr<RdmSearch> rdm_;
 };

@@ -111,6 +111,20 @@ void ModelFeed::groupWritten(const GroupValues& group)
     model_.storeGroupWritten(group);
 }
 
+void ModelFeed::rdmStartAddressWritten(const std::array<quint8, 6>& uid, int address)
+{
+    std::map<int, RdmDeviceRecord> devices = model_.rdmDevices();
+    bool changed = false;
+    for (auto& [key, device] : devices) {
+        if (device.uid == uid && device.startAddress != address) {
+            device.startAddress = address;
+            changed = true;
+        }
+    }
+    if (changed)
+        model_.storeRdmDevices(devices);
+}
+
 void ModelFeed::rdmDevicesFound(const std::map<int, RdmDeviceRecord>& devices)
 {
     model_.storeRdmDevices(devices);

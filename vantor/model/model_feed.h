@@ -46,6 +46,8 @@ public:
 
     // What an RDM search found.
     void rdmDevicesFound(const std::map<int, RdmDeviceRecord>& devices);
+    // The controller confirmed a start address written to the fixture with this UID.
+    void rdmStartAddressWritten(const std::array<quint8, 6>& uid, int address);
 
 signals:
     void lampRead(int lampNo);

@@ -7,6 +7,7 @@ class ConnectTimeReads;
 class ExchangeSlot;
 class FrameSender;
 class LinkStatus;
+class RdmSearch;
 class ReceiveDispatcher;
 class Scheduler;
 class TransferEngine;
@@ -23,7 +24,8 @@ class UserPrompts;
 //   - `link`: model code, connected, RDM mode, with change signals;
 //   - `exchange`: the one controller job that runs at a time; `transfer` and `reads` are the
 //     exchanges pages start on it;
-//   - `prompts`: questions, messages, file dialogs, the progress and wait dialogs.
+//   - `prompts`: questions, messages, file dialogs, the progress and wait dialogs;
+//   - `rdm`: the RDM fixture search, which also keeps the model's RDM device table.
 struct PageContext {
     FrameSender& sender;
     ReceiveDispatcher& dispatcher;
@@ -38,4 +40,6 @@ struct PageContext {
     controller_protocol::GuardValue guard = controller_protocol::kDefaultGuardValue;
     // The controller's storage over USB; absent where no page needs it.
     UsbStorageService* usb = nullptr;
+    // The search for RDM fixtures (an exchange on `exchange`); absent where no page needs it.
+    RdmSearch* rdm = nullptr;
 };

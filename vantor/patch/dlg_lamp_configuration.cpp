@@ -314,7 +314,7 @@ void CDlgLampConfiguration::addRdmLamps()
         if (row >= kRows)
             break;
         // A device that has not told its address or footprint would be patched as address 0.
-        if (device.startAddress < 0 || device.footprint < 0 || device.startAddress > lamp_rules::kMaxDmxStart
+        if (device.startAddress < 1 || device.footprint < 0 || device.startAddress > lamp_rules::kLastDmxAddress
             || device.footprint > lamp_rules::kMaxChannels)
             continue;
         LampValues lamp;

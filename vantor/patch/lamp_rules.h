@@ -11,6 +11,8 @@ inline constexpr int kNameBytes = 16;
 inline constexpr int kModelEntries = 20;
 inline constexpr int kMaxDmxStart = 65535;
 inline constexpr int kMaxChannels = 255;
+// The last address of a DMX line: what an RDM fixture reports beyond it is not an address.
+inline constexpr int kLastDmxAddress = 512;
 // Longest text the numeric editors take (70000 still reaches the check and is refused).
 inline constexpr int kDmxStartDigits = 5;
 inline constexpr int kChannelDigits = 3;

@@ -4,6 +4,7 @@
 #include "vantor/patch/dlg_lamp_group.h"
 #include "vantor/patch/dlg_light_library_mgt.h"
 #include "vantor/patch/patch_texts.h"
+#include "vantor/rdm/dlg_rdm_mgt.h"
 
 std::vector<PatchChildPage> patchChildPages()
 {
@@ -17,6 +18,7 @@ std::vector<PatchChildPage> patchChildPages()
         {PatchChild::LampGroups, QStringLiteral("灯具分组"),
          [](PageContext& context, QWidget* parent) -> CDlgBase* { return new CDlgLampGroup(context, parent); }, {},
          false, [](CDlgBase& child) { static_cast<CDlgLampGroup&>(child).rebuildLists(); }},
-        {PatchChild::Rdm, QStringLiteral("RDM管理"), nullptr, patch_texts::rdmNotYet(), true, {}},
+        {PatchChild::Rdm, QStringLiteral("RDM管理"), &makeRdmPage, {}, true,
+         [](CDlgBase& child) { static_cast<CDlgRdmMgt&>(child).enterRdm(); }},
     };
 }

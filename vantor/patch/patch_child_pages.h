@@ -9,7 +9,7 @@
 class CDlgBase;
 class QWidget;
 
-// The child pages of "灯库配置", one entry each, in button order. A page to come (RDM) is an entry
+// The child pages of "灯库配置", one entry each, in button order. A page to come is an entry
 // with no factory yet: its button is there, disabled, and says why.
 enum class PatchChild { LibraryManager, LampConfiguration, LampGroups, Rdm };
 

@@ -51,5 +51,4 @@ inline QString openFolderTip() { return QStringLiteral("在文件管理器中打
 inline QString folderNotOpened() { return QStringLiteral("无法打开文件夹%1。"); }
 inline QString needsConnection() { return page_texts::needsConnection(); }
 inline QString rdmModeOn() { return QStringLiteral("控制器处于RDM模式，退出RDM管理后可用。"); }
-inline QString rdmNotYet() { return QStringLiteral("RDM管理尚未提供。"); }
 }  // namespace patch_texts
