@@ -2,7 +2,6 @@
 
 #include "vantor/link/receive_dispatcher.h"
 #include "vantor/model/model_feed.h"
-#include "vantor/rdm/rdm_search_timers.h"
 
 #include <algorithm>
 
@@ -26,7 +25,6 @@ bool RdmSearch::running() const
 bool RdmSearch::start()
 {
     slot_.take(*this);
-    slot_.job().kind = TransferKind::RdmInit;
     devices_.clear();
     count_ = 0;
     reportedCount_ = -1;
@@ -41,8 +39,13 @@ bool RdmSearch::start()
     if (mustShow)
         progress.begin();
     step_ = Step::Count;
-    slot_.request(rdm_timers::Count, rdm::countQuery(slot_.link().modelCode()), rdm_timers::kRetryMs);
+    slot_.request(ExchangeTimer::RdmCount, rdm::countQuery(slot_.link().modelCode()));
     return mustShow;
+}
+
+TransferKind RdmSearch::runningKind() const
+{
+    return step_ == Step::Idle ? TransferKind::Idle : TransferKind::RdmInit;
 }
 
 bool RdmSearch::close(ExchangeSlot::Outcome outcome)
@@ -63,7 +66,7 @@ void RdmSearch::countAnswered(const QByteArray& frame)
     const std::optional<int> count = rdm::readCount(frame);
     if (!count)
         return;
-    slot_.stop(rdm_timers::Count);
+    slot_.stop(ExchangeTimer::RdmCount);
     reportedCount_ = *count;
     count_ = std::min(*count, rdm::kMostDevices);
     if (count_ == 0) {
@@ -89,7 +92,7 @@ void RdmSearch::replyAnswered(const QByteArray& frame)
     case Step::Uid: {
         if (answer->code != RdmParameter::Uid || rdm::uidAnswerIndex(*answer) != index_)
             return;
-        slot_.stop(rdm_timers::Uid);
+        slot_.stop(ExchangeTimer::RdmUid);
         progress.setPosition(3 * index_ - 2);
         const bool known = std::any_of(devices_.begin(), devices_.end(),
                                        [&](const auto& entry) { return entry.second.uid == answer->uid; });
@@ -111,7 +114,7 @@ void RdmSearch::replyAnswered(const QByteArray& frame)
     case Step::Model:
         if (answer->code != RdmParameter::ModelText || answer->uid != devices_[currentKey_].uid)
             return;
-        slot_.stop(rdm_timers::Model);
+        slot_.stop(ExchangeTimer::RdmModel);
         progress.setPosition(3 * index_ - 1);
         rdm::applyToRecord(*answer, devices_[currentKey_]);
         publish();
@@ -121,7 +124,7 @@ void RdmSearch::replyAnswered(const QByteArray& frame)
         if (answer->code != RdmParameter::DeviceInformation || answer->uid != devices_[currentKey_].uid
             || !rdm::deviceInformation(answer->data))
             return;
-        slot_.stop(rdm_timers::Information);
+        slot_.stop(ExchangeTimer::RdmInformation);
         progress.setPosition(3 * index_);
         rdm::applyToRecord(*answer, devices_[currentKey_]);
         publish();
@@ -145,25 +148,23 @@ void RdmSearch::nextIndex()
 void RdmSearch::askUid()
 {
     step_ = Step::Uid;
-    slot_.request(rdm_timers::Uid, rdm::uidRequest(slot_.link().modelCode(), index_), rdm_timers::kRetryMs);
+    slot_.request(ExchangeTimer::RdmUid, rdm::uidRequest(slot_.link().modelCode(), index_));
 }
 
 void RdmSearch::askModel()
 {
     step_ = Step::Model;
-    slot_.request(rdm_timers::Model,
+    slot_.request(ExchangeTimer::RdmModel,
                   rdm::request(slot_.link().modelCode(), RdmParameter::ModelText, RdmAccess::Read,
-                               devices_[currentKey_].uid),
-                  rdm_timers::kRetryMs);
+                               devices_[currentKey_].uid));
 }
 
 void RdmSearch::askInformation()
 {
     step_ = Step::Information;
-    slot_.request(rdm_timers::Information,
+    slot_.request(ExchangeTimer::RdmInformation,
                   rdm::request(slot_.link().modelCode(), RdmParameter::DeviceInformation, RdmAccess::Read,
-                               devices_[currentKey_].uid),
-                  rdm_timers::kRetryMs);
+                               devices_[currentKey_].uid));
 }
 
 void RdmSearch::startAddressWritten(const RdmUid& uid, int address)

@@ -34,6 +34,7 @@ public:
     // ExchangeSlot::Exchange
     bool close(ExchangeSlot::Outcome outcome) override;
     void deadlinePassed() override;
+    TransferKind runningKind() const override;
 
 private:
     bool running() const;

@@ -21,7 +21,11 @@
     X(FileBackupPacket, 52, 200)         \
     X(FileLoadRate, 53, 200)             \
     X(FileLoadPacket, 54, 200)           \
-    X(FileLoadAnnouncement, 55, 200)
+    X(FileLoadAnnouncement, 55, 200)     \
+    X(RdmCount, 70, 2000)                \
+    X(RdmUid, 71, 2000)                  \
+    X(RdmModel, 73, 2000)                \
+    X(RdmInformation, 74, 2000)
 
 enum class ExchangeTimer : int {
 #define VANTOR_EXCHANGE_TIMER_ID(name, number, retryMs) name = number,
