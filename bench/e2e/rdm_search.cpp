@@ -1,7 +1,7 @@
 // Prints how long the RDM search of 32 fixtures takes against the paced simulated controller on
 // a pty: from "搜索" to the result, after connecting and entering the RDM state.
 #include "vantor/app/controller_services.h"
-#include "vantor/link/system_frames.h"
+#include "vantor/rdm/rdm_parameters.h"
 
 #include "sim/transport/simulator.h"
 
@@ -43,7 +43,7 @@ int main(int argc, char** argv)
     services.link().connectTo(sim.terminalPath(), {sim.terminalPath()});
     if (!waitFor([&] { return services.link().isConnected(); }, 20000))
         return 2;
-    services.link().sender().send(system_frames::rdmModeSwitch(services.link().modelCode(), true), 100);
+    services.link().sender().send(rdm::modeSwitch(services.link().modelCode(), true), 100);
     if (!waitFor([&] { return services.link().rdmMode(); }, 20000))
         return 3;
     QElapsedTimer clock;

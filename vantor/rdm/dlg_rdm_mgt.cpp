@@ -3,7 +3,6 @@
 #include "vantor/link/frame_sender.h"
 #include "vantor/link/link_status.h"
 #include "vantor/link/receive_dispatcher.h"
-#include "vantor/link/system_frames.h"
 #include "vantor/model/data_model.h"
 #include "vantor/page/user_prompts.h"
 #include "vantor/rdm/dlg_rdm_configuration.h"
@@ -73,12 +72,12 @@ CDlgRdmMgt::CDlgRdmMgt(PageContext& context, QWidget* parent)
 void CDlgRdmMgt::enterRdm()
 {
     if (context_.link.isConnected())
-        context_.sender.send(system_frames::rdmModeSwitch(context_.link.modelCode(), true), kSwitchDelayMs);
+        context_.sender.send(rdm::modeSwitch(context_.link.modelCode(), true), kSwitchDelayMs);
 }
 
 void CDlgRdmMgt::leaveRdm()
 {
-    context_.sender.send(system_frames::rdmModeSwitch(context_.link.modelCode(), false), kSwitchDelayMs);
+    context_.sender.send(rdm::modeSwitch(context_.link.modelCode(), false), kSwitchDelayMs);
 }
 
 void CDlgRdmMgt::search()

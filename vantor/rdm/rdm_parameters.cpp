@@ -102,6 +102,13 @@ QByteArray uidRequest(std::uint8_t model, int index)
     return frame(model, std::uint8_t(RdmParameter::Uid), std::uint8_t(RdmAccess::Read), target, {});
 }
 
+QByteArray modeSwitch(std::uint8_t model, bool enter)
+{
+    CommandFrame f(20, 0x60, model, 0x11);
+    f.set(6, enter ? 0xF1 : 0xF0);
+    return f.finish();
+}
+
 QByteArray countQuery(std::uint8_t model)
 {
     CommandFrame f(16, kDeviceDataCommand, model, kDeviceDataSub);

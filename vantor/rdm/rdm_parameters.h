@@ -65,6 +65,8 @@ QByteArray request(std::uint8_t model, RdmParameter code, RdmAccess access, cons
 // The UID step asks by index: all six target bytes are index - 1.
 QByteArray uidRequest(std::uint8_t model, int index);
 QByteArray countQuery(std::uint8_t model);
+// Enters (F1) or leaves (F0) the controller's RDM state.
+QByteArray modeSwitch(std::uint8_t model, bool enter);
 
 // An answer of the table's codes (0x21 or 0x31), or nothing.
 std::optional<Answer> readAnswer(const QByteArray& frame);
