@@ -1,8 +1,11 @@
 // Prints how long the RDM search of 32 fixtures takes against the paced simulated controller on
-// a pty: from "搜索" to the result, after connecting and entering the RDM state.
+// a pty: from "搜索" to the result, after connecting and entering the RDM state, and how long
+// the event loop stalled meanwhile (the search's own work and the model's updates, without a
+// page drawing the rows).
 #include "vantor/app/controller_services.h"
 #include "vantor/rdm/rdm_parameters.h"
 
+#include "latency_probe.h"
 #include "sim/transport/simulator.h"
 
 #include <QCoreApplication>
@@ -46,12 +49,16 @@ int main(int argc, char** argv)
     services.link().sender().send(rdm::modeSwitch(services.link().modelCode(), true), 100);
     if (!waitFor([&] { return services.link().rdmMode(); }, 20000))
         return 3;
+    LatencyProbe probe;
     QElapsedTimer clock;
     clock.start();
+    probe.start();
     services.rdm().start();
     if (!waitFor([&] { return !result.isEmpty(); }, 120000))
         return 4;
-    std::printf("rdm search, %d fixtures: %lld ms (%s, %zu found)\n", kFixtures, static_cast<long long>(clock.elapsed()),
-                qPrintable(result), services.model().rdmDevices().size());
+    probe.stop();
+    std::printf("rdm search, %d fixtures: %lld ms (%s, %zu found); longest stall %.1f ms, longest work %.1f ms\n",
+                kFixtures, static_cast<long long>(clock.elapsed()), qPrintable(result),
+                services.model().rdmDevices().size(), probe.longestStallMs(), probe.longestWorkMs());
     return result == QStringLiteral("加载完成") ? 0 : 5;
 }
