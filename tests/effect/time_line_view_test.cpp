@@ -2,7 +2,7 @@
 // buttons, the block a right click acts on, and scroll bars only where there is more to see.
 #include "vantor/timeline/ctimebar.h"
 #include "vantor/timeline/dlg_sound_control_time_line.h"
-#include "vantor/timeline/effect_time_line.h"
+#include "vantor/effect/effect_time_line.h"
 #include "vantor/timeline/time_line_strips.h"
 
 #include "fake_scheduler.h"
