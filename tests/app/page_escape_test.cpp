@@ -88,6 +88,8 @@ TEST_F(PageEscape, LeavingALampCellEditorWithEscKeepsThePage)
     }
     ASSERT_GE(textColumn, 0);
     const QModelIndex cell = grid->model()->index(0, textColumn);
+    // As while a controller is connected: no controller here, and offline the grid opens no editor.
+    grid->setWritesLocked(false, {});
     grid->setFocus();
     grid->setCurrentIndex(cell);
     grid->edit(cell);

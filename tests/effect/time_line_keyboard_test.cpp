@@ -4,9 +4,7 @@
 #include "vantor/effect/effect_time_line.h"
 #include "vantor/timeline/time_line_strips.h"
 
-#include "fake_scheduler.h"
-#include "group_blocks_packet.h"
-#include "recording_frame_sender.h"
+#include "three_group_time_line.h"
 
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -18,26 +16,8 @@ using namespace effect_frames;
 
 namespace {
 
-constexpr std::uint8_t kModel = 0xB3;
-
-class TimeLineKeyboardTest : public ::testing::Test {
+class TimeLineKeyboardTest : public ThreeGroupTimeLine {
 protected:
-    TimeLineKeyboardTest() : timeLine(model, sender, scheduler, [] { return kModel; }), view(model, timeLine)
-    {
-        std::array<bool, 30> inUse{};
-        inUse[0] = inUse[4] = inUse[6] = true;  // groups 1, 5, 7
-        model.setGroups(inUse, {});
-        model.setUp(TimeLineMode::Effect, RowKind::EffectMaster, RowKind::EffectGroup);
-        timeLine.setMode(2);
-        timeLine.readMode();
-        timeLine.receiveGroupBlocksPacket(groupBlocksPacket(1, 4, {{1, 0, 10}, {1, 10, 20}, {1, 20, 30}, {5, 100, 140}}));
-        view.resize(700, 300);
-        view.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
-    }
-
-    CMyStatic* strip(int r) { return view.scrolling()->timeLine()->strip(r); }
-
     // The block (1-based, 0 for none) of the menu the keyboard opened on `r`.
     int menuBlockAfter(int r, std::initializer_list<int> keys, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
@@ -51,11 +31,6 @@ protected:
         return hit.part == drag_rules::HitPart::None ? 0 : hit.block + 1;
     }
 
-    TimeLineModel model;
-    FakeScheduler scheduler;
-    RecordingFrameSender sender;
-    EffectTimeLine timeLine;
-    CDlgSoundControlTimeLine view;
 };
 
 TEST_F(TimeLineKeyboardTest, ArrowsWalkTheBlocksAndTheMenuKeyOpensTheMenuOfTheOneReached)

@@ -5,9 +5,7 @@
 #include "vantor/effect/effect_time_line.h"
 #include "vantor/timeline/time_line_strips.h"
 
-#include "fake_scheduler.h"
-#include "group_blocks_packet.h"
-#include "recording_frame_sender.h"
+#include "three_group_time_line.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -24,26 +22,9 @@ using namespace effect_frames;
 
 namespace {
 
-constexpr std::uint8_t kModel = 0xB3;
-
-class TimeLineViewTest : public ::testing::Test {
+class TimeLineViewTest : public ThreeGroupTimeLine {
 protected:
-    TimeLineViewTest() : timeLine(model, sender, scheduler, [] { return kModel; }), view(model, timeLine)
-    {
-        std::array<bool, 30> inUse{};
-        inUse[0] = inUse[4] = inUse[6] = true;  // groups 1, 5, 7
-        model.setGroups(inUse, {});
-        model.setUp(TimeLineMode::Effect, RowKind::EffectMaster, RowKind::EffectGroup);
-        timeLine.setMode(2);
-        timeLine.readMode();
-        timeLine.receiveGroupBlocksPacket(groupBlocksPacket(1, 4, {{1, 0, 10}, {1, 10, 20}, {1, 20, 30}, {5, 100, 140}}));
-        view.resize(700, 300);
-        view.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
-    }
-
     CDlgSoundControlTimeLineBase* scrolling() { return view.scrolling(); }
-    CMyStatic* strip(int r) { return scrolling()->timeLine()->strip(r); }
     QScrollBar* horizontal() { return scrolling()->horizontalBar(); }
 
     // The time, in seconds, under a point of the scrolling part.
@@ -56,11 +37,6 @@ protected:
         QApplication::sendEvent(scrolling(), &event);
     }
 
-    TimeLineModel model;
-    FakeScheduler scheduler;
-    RecordingFrameSender sender;
-    EffectTimeLine timeLine;
-    CDlgSoundControlTimeLine view;
 };
 
 TEST_F(TimeLineViewTest, ADraggedBlockTellsWhereItIsGoing)
