@@ -172,16 +172,16 @@ QWidget* CDlgCentralControlProgram::buildRows()
     grid->setVerticalSpacing(3);
     const auto* hex = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9A-Fa-f]{0,2}")), box);
     int r = 0;
-    for (const code_rows::Row& spec : code_rows::rows()) {
+    for (const code_rows::Row& line : code_rows::rows()) {
         RowControls controls;
-        grid->addWidget(new QLabel(QString::fromUtf8(spec.label), box), r, 0);
+        grid->addWidget(new QLabel(QString::fromUtf8(line.label), box), r, 0);
         for (int b = 0; b < code_rows::kBoxesPerRow; ++b) {
             auto* edit = new QLineEdit(box);
             edit->setMaxLength(2);
             edit->setFixedWidth(32);
             edit->setAlignment(Qt::AlignCenter);
             edit->setValidator(hex);
-            if (b >= spec.enterable) {
+            if (b >= line.enterable) {
                 // Boxes beyond what a medium holds only show; they look it.
                 edit->setReadOnly(true);
                 edit->setFocusPolicy(Qt::NoFocus);
@@ -190,9 +190,9 @@ QWidget* CDlgCentralControlProgram::buildRows()
             grid->addWidget(edit, r, 1 + b);
             controls.boxes << edit;
         }
-        const Medium medium = spec.medium;
+        const Medium medium = line.medium;
         int column = 1 + code_rows::kBoxesPerRow;
-        if (spec.learnable) {
+        if (line.learnable) {
             controls.learn = new QPushButton(QStringLiteral("学习"), box);
             controls.stopLearning = new QPushButton(QStringLiteral("退出学习"), box);
             connect(controls.learn, &QPushButton::clicked, this, [this, medium] {
@@ -220,7 +220,7 @@ QWidget* CDlgCentralControlProgram::buildRows()
         for (QPushButton* button : {controls.learn, controls.stopLearning, controls.write, controls.erase})
             if (button)
                 rowWidgets << button;
-        if (spec.usable) {
+        if (line.usable) {
             writing_ << rowWidgets;
         } else {
             for (QWidget* widget : rowWidgets) {

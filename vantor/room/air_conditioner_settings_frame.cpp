@@ -40,9 +40,9 @@ QByteArray sealed(QByteArray bytes)
 }
 }  // namespace
 
-const std::array<FieldSpec, kFieldCount>& fields()
+const std::array<FieldLayout, kFieldCount>& fields()
 {
-    static const std::array<FieldSpec, kFieldCount> table{{
+    static const std::array<FieldLayout, kFieldCount> table{{
         {Field::FanType, 8, 1, codes::kFanTypeCount},
         {Field::PowerOnDefaults, 9, codes::kDefaultsOn, codes::kDefaultsOff},
         {Field::CentralMode, 10, 1, codes::kCentralModeCount},
@@ -57,7 +57,7 @@ const std::array<FieldSpec, kFieldCount>& fields()
     return table;
 }
 
-const FieldSpec& spec(Field field)
+const FieldLayout& layoutOf(Field field)
 {
     return fields()[std::size_t(field)];
 }
@@ -70,13 +70,13 @@ QByteArray readRequest(std::uint8_t model)
 QByteArray write(std::uint8_t model, Field field, std::uint8_t value)
 {
     QByteArray bytes = frame(model, 1);
-    bytes[spec(field).offset] = char(value);
+    bytes[layoutOf(field).offset] = char(value);
     return sealed(bytes);
 }
 
 QByteArray supersedeKey(Field field)
 {
-    return QByteArrayLiteral("air-conditioner-settings/") + QByteArray::number(spec(field).offset);
+    return QByteArrayLiteral("air-conditioner-settings/") + QByteArray::number(layoutOf(field).offset);
 }
 
 std::optional<Settings> decode(const QByteArray& frame)
@@ -84,7 +84,7 @@ std::optional<Settings> decode(const QByteArray& frame)
     if (frame.size() < kLength || at(frame, 0) != 0xFD || at(frame, 2) != kCommand || at(frame, 4) != kSubCommand)
         return std::nullopt;
     Settings settings;
-    for (const FieldSpec& field : fields()) {
+    for (const FieldLayout& field : fields()) {
         const std::uint8_t value = at(frame, field.offset);
         if (value >= field.lowest && value <= field.highest)
             settings.values[std::size_t(field.field)] = value;

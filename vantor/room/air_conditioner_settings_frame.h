@@ -24,14 +24,14 @@ enum class Field {
 };
 inline constexpr int kFieldCount = 10;
 
-struct FieldSpec {
+struct FieldLayout {
     Field field;
     int offset;
     std::uint8_t lowest;   // the range an answer may carry; anything else leaves the control as it is
     std::uint8_t highest;
 };
-const std::array<FieldSpec, kFieldCount>& fields();
-const FieldSpec& spec(Field field);
+const std::array<FieldLayout, kFieldCount>& fields();
+const FieldLayout& layoutOf(Field field);
 
 inline constexpr std::uint8_t kCommand = 0x63;
 inline constexpr std::uint8_t kSubCommand = 0x02;
