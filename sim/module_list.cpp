@@ -10,6 +10,7 @@
 #include "sim/rdm/rdm_module.h"
 #include "sim/room/air_conditioner_module.h"
 #include "sim/scene/scene_module.h"
+#include "sim/sound/sound_module.h"
 
 namespace roomsim {
 
@@ -25,6 +26,7 @@ void installAllModules(CommandRegistry& registry)
     installCentralModule(registry);
     installTestsModule(registry);
     installRdmModule(registry);
+    installSoundModule(registry);
 }
 
 }  // namespace roomsim
