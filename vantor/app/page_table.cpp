@@ -8,6 +8,7 @@
 #include "vantor/patch/dlg_light_library_setting.h"
 #include "vantor/room/dlg_air_conditioner_program.h"
 #include "vantor/scene/dlg_light_scene.h"
+#include "vantor/sound/dlg_sound_control_program.h"
 #include "vantor/storage/dlg_backup_restore.h"
 
 const std::array<PageEntry, kPageCount>& pageTable()
@@ -16,7 +17,7 @@ const std::array<PageEntry, kPageCount>& pageTable()
     // A built page replaces its nullptr here.
     static const std::array<PageEntry, kPageCount> table{{
         {PageId::LightScene, kLightScene, "场景配置", &makeLightScenePage, true},
-        {PageId::SoundControlProgram, kSoundControl, "声控编程", nullptr, true},
+        {PageId::SoundControlProgram, kSoundControl, "声控编程", &makeSoundControlProgramPage, true},
         {PageId::AirConditionerProgram, kAirConditionerProgram, "空调设置", &makeAirConditionerProgramPage, true},
         {PageId::CentralControlProgram, kCentralControlProgram, "中控设置", &makeCentralControlProgramPage, true},
         {PageId::GlobalSetting, kGlobalSetting, "全局设置", &makeGlobalSettingPage, true},
