@@ -11,6 +11,7 @@
 #include "sim/rdm/rdm_module.h"
 #include "sim/room/air_conditioner_module.h"
 #include "sim/scene/scene_module.h"
+#include "sim/sound/sound_module.h"
 
 namespace roomsim {
 
@@ -27,6 +28,7 @@ void installAllModules(CommandRegistry& registry)
     installTestsModule(registry);
     installRdmModule(registry);
     installAmbientModule(registry);
+    installSoundModule(registry);
 }
 
 }  // namespace roomsim
