@@ -1,5 +1,6 @@
 #include "sim/module_list.h"
 
+#include "sim/ambient/ambient_module.h"
 #include "sim/central/central_module.h"
 #include "sim/effect/effect_module.h"
 #include "sim/global/tests_module.h"
@@ -26,6 +27,7 @@ void installAllModules(CommandRegistry& registry)
     installCentralModule(registry);
     installTestsModule(registry);
     installRdmModule(registry);
+    installAmbientModule(registry);
     installSoundModule(registry);
 }
 
