@@ -160,11 +160,22 @@ void EffectBlockEditor::sendRead()
     const effect_tabs::Tab& tab = tabs_[size_t(current_)];
     if (tab.isManual()) {
         manualRecords_.reload(block());
+        emit tabReadSent(tab.readSub);
         return;
     }
     for (const QByteArray& frame :
          effect_tabs::readRequests(tab, code(), selection_.mode, selection_.row, selection_.block))
         sender_.send(frame, kReadDelayMs);
+    emit tabReadSent(tab.readSub);
+}
+
+void EffectBlockEditor::manualStepWritten(const QByteArray& frame)
+{
+    if (!open_ || !block_program_record::isManualRecord(frame) || block_program_record::headerOf(frame).group != selection_.row)
+        return;
+    QByteArray record = frame;
+    record[5] = 0;  // as a read answer: it stands for what the controller holds now
+    manualRecords_.receive(std::optional<Block>(block()), record, ManualRule::Answer::Read);
 }
 
 void EffectBlockEditor::writeState()

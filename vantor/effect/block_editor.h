@@ -65,6 +65,9 @@ public:
     void answerDamaged();
     // A state chosen and not yet written: the block's record has not come.
     bool stateWaiting() const;
+    // The manual tab wrote a step: that is the block's manual record as the controller now
+    // holds it, so a later state write goes out onto it, not onto an older answer.
+    void manualStepWritten(const QByteArray& frame);
 
 signals:
     void tabsRebuilt();
@@ -73,6 +76,8 @@ signals:
     void headerChanged();
     // The record the state travels in did not come in time: the choice is not on the controller.
     void stateNotWritten();
+    // The read of the tab with this sub-command went out (the manual tab's asks for step 1).
+    void tabReadSent(std::uint8_t sub);
 
 private:
     std::uint8_t code() const { return modelCode_ ? modelCode_() : 0; }
