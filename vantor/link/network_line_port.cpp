@@ -49,12 +49,7 @@ bool NetworkLinePort::open(const QString& name, quint32 baudRate)
         const auto error = socket_->error();
         const QString detail = socket_->errorString();
         socket_->abort();
-        if (error == QAbstractSocket::HostNotFoundError)
-            setFailure(network_texts::unresolvable(address->host), detail);
-        else if (error == QAbstractSocket::ConnectionRefusedError)
-            setFailure(network_texts::refused(shown), detail);
-        else
-            setFailure(network_texts::unreachable(shown), detail);
+        setFailure(network_texts::connectFailed(error, address->host, shown), detail);
         return false;
     }
     socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);

@@ -1,4 +1,5 @@
 #pragma once
+#include <QAbstractSocket>
 #include <QString>
 
 // What the installer is told when a controller on the network cannot be reached.
@@ -28,6 +29,15 @@ inline QString noComPortControl(const QString& address)
 inline QString closedDuringSetUp(const QString& address)
 {
     return QStringLiteral("网络控制器 %1 在建立连接时断开：串口服务器可能无法打开它的串口。").arg(address);
+}
+// Why the connection to `host` (`shown`: host:port) could not be made.
+inline QString connectFailed(QAbstractSocket::SocketError error, const QString& host, const QString& shown)
+{
+    switch (error) {
+    case QAbstractSocket::HostNotFoundError: return unresolvable(host);
+    case QAbstractSocket::ConnectionRefusedError: return refused(shown);
+    default: return unreachable(shown);
+    }
 }
 inline QString connectionLost() { return QStringLiteral("网络连接已断开"); }
 
