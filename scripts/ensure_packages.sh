@@ -10,6 +10,7 @@ packages=(
   fonts-noto-cjk qt6-translations-l10n
   clang libclang-rt-14-dev
   xvfb xauth
+  ser2net
 )
 
 missing=()

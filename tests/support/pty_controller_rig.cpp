@@ -60,11 +60,15 @@ bool PtyControllerRig::startSimulator(QString* error)
 
 void PtyControllerRig::connect(bool connectTimeReads)
 {
+    connectVia(sim_->terminalPath(), connectTimeReads);
+}
+
+void PtyControllerRig::connectVia(const QString& port, bool connectTimeReads)
+{
     if (connectTimeReads) {
         QObject::connect(&services->link(), &LinkSession::connectTimeReadsRequested, &context_,
                          [this] { services->reads().startFullChain(); });
     }
-    const QString port = sim_->terminalPath();
     services->link().connectTo(port, {port});
 }
 

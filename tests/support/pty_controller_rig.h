@@ -20,6 +20,8 @@ public:
     bool startSimulator(QString* error);
     // "连  接" to the simulator's port; with `connectTimeReads` the reads run as in the program.
     void connect(bool connectTimeReads = true);
+    // The same through another port name (a serial device server's address, for instance).
+    void connectVia(const QString& port, bool connectTimeReads = true);
     // Processes events until `done` or the real-time limit.
     static bool waitFor(const std::function<bool()>& done, int timeoutMs);
     bool waitForResult(int timeoutMs);

@@ -3,61 +3,53 @@
 #include "vantor/link/burst_hand_over.h"
 
 #include "common/simulator_ports.h"
-#include "vantor/link/link_texts.h"
-#include "vantor/link/open_failure.h"
+#include "vantor/link/network_address.h"
+#include "vantor/link/network_line_port.h"
+#include "vantor/link/serial_line_port.h"
 
 #include <QCoreApplication>
-#include <QSerialPort>
 #include <QSerialPortInfo>
 #include <QThread>
 #include <QTimer>
 
 #include <algorithm>
 
-#include <sys/ioctl.h>
-#include <termios.h>
-
 namespace {
 
-// The longest the end of the program waits for the last bytes to reach the driver.
+// The longest the end of the program waits for the last bytes to leave.
 constexpr int kFinalWriteWaitMs = 500;
 // The longest the end of the program lets queued frames run before the farewell; past it the
 // frames waiting before the farewell are dropped so that the farewell still leaves.
 constexpr qint64 kFinishBoundMs = 1000;
 
-// Waits, bounded, until the driver has put every byte written on the line: closing earlier can
-// cut the farewell short on adapters that flush at close.
-void waitForDriverOutput(const QSerialPort& port, int boundMs)
-{
-    const int fd = int(port.handle());
-    QElapsedTimer waited;
-    waited.start();
-    int pending = 0;
-    while (fd >= 0 && ::ioctl(fd, TIOCOUTQ, &pending) == 0 && pending > 0 && waited.elapsed() < boundMs)
-        QThread::msleep(2);
-}
-
 }  // namespace
 
 CComLink::CComLink(QObject* parent)
-    : QObject(parent), port_(new QSerialPort(this)), pumpTimer_(new QTimer(this)), settleTimer_(new QTimer(this))
+    : QObject(parent), serial_(new SerialLinePort(this)), network_(new NetworkLinePort(this)), port_(serial_),
+      pumpTimer_(new QTimer(this)), settleTimer_(new QTimer(this))
 {
     clock_.start();
     pumpTimer_->setSingleShot(true);
     settleTimer_->setSingleShot(true);
     connect(pumpTimer_, &QTimer::timeout, this, &CComLink::pump);
     connect(settleTimer_, &QTimer::timeout, this, &CComLink::onSettled);
-    connect(port_, &QSerialPort::readyRead, this, &CComLink::onReadyRead);
-    connect(port_, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
-        // A terminal that has been hung up or unplugged fails every read (EIO), which the serial
-        // port reports as a read error or, for some errors, as a resource error.
-        const bool gone = error == QSerialPort::ResourceError || error == QSerialPort::ReadError;
-        if (!gone || !port_->isOpen() || closing_)
-            return;
-        const QString reason = port_->errorString();
-        closeNow();
-        emit portLost(reason);
-    });
+    for (LinePort* line : {static_cast<LinePort*>(serial_), static_cast<LinePort*>(network_)}) {
+        connect(line, &LinePort::readyRead, this, [this, line] {
+            if (line == port_)
+                onReadyRead();
+        });
+        connect(line, &LinePort::lost, this, [this, line](const QString& reason) {
+            if (line != port_)
+                return;
+            closeNow();
+            emit portLost(reason);
+        });
+    }
+}
+
+void CComLink::setAccessCheck(std::function<bool(const QString& portName)> check)
+{
+    serial_->setAccessCheck(std::move(check));
 }
 
 CComLink::~CComLink() = default;
@@ -157,14 +149,15 @@ bool CComLink::run(const TransmitQueue::Item& item)
     case TransmitQueue::Kind::SetBaudRate:
         if (!port_->isOpen() || item.baudRate == baudRate_)
             return false;
-        if (!port_->setBaudRate(qint32(item.baudRate)))
+        if (!port_->setBaudRate(item.baudRate))
             return false;
         baudRate_ = item.baudRate;
         return true;
     case TransmitQueue::Kind::ClearInput:
         if (!port_->isOpen())
             return false;
-        return port_->clear(QSerialPort::Input);
+        port_->clearInput();
+        return true;
     }
     return false;
 }
@@ -176,60 +169,25 @@ bool CComLink::isOpen() const
 
 qint64 CComLink::write(const QByteArray& bytes)
 {
-    if (!port_->isOpen() || bytes.isEmpty())
-        return 0;
-    const qint64 written = port_->write(bytes);
-    // Into the driver now, not when the event loop next runs: the pacing hold that follows is
-    // counted from here, and at the end of the program the port closes once the hold is over
-    // (closing sets the line back to the settings found at open, under any byte not yet out).
-    port_->flush();
-    return written > 0 ? written : 0;
+    return port_->write(bytes);
 }
 
 bool CComLink::openNow(const QString& portName, quint32 baudRate)
 {
-    port_->setPortName(portName);
-    port_->setBaudRate(qint32(baudRate));
-    port_->setDataBits(QSerialPort::Data8);
-    port_->setParity(QSerialPort::NoParity);
-    port_->setStopBits(QSerialPort::OneStop);
-    openMessage_.clear();
-    openDetail_.clear();
-    if (!port_->open(QIODevice::ReadWrite)) {
-        const bool accessible = accessCheck_ ? accessCheck_(portName) : open_failure::deviceAccessible(portName);
-        openMessage_ = open_failure::message(open_failure::classify(port_->error(), accessible));
-        openDetail_ = port_->errorString();
-        baudRate_ = 0;
-        return false;
-    }
-    // Settings may be refused after opening on some drivers; a port we cannot set up is no link.
-    if (!port_->setBaudRate(qint32(baudRate)) || !port_->setDataBits(QSerialPort::Data8) ||
-        !port_->setParity(QSerialPort::NoParity) || !port_->setStopBits(QSerialPort::OneStop)) {
-        openMessage_ = link_texts::openFailed();
-        openDetail_ = port_->errorString();
-        port_->close();
-        baudRate_ = 0;
-        return false;
-    }
-    baudRate_ = baudRate;
-    port_->clear(QSerialPort::AllDirections);
-    return true;
+    port_ = network_address::parse(portName) ? static_cast<LinePort*>(network_) : static_cast<LinePort*>(serial_);
+    const bool ok = port_->open(portName, baudRate);
+    openMessage_ = ok ? QString() : port_->failureMessage();
+    openDetail_ = ok ? QString() : port_->failureDetail();
+    baudRate_ = ok ? baudRate : 0;
+    return ok;
 }
 
 void CComLink::closeNow()
 {
     settleTimer_->stop();
-    if (!port_->isOpen() || closing_)
+    if (!port_->isOpen())
         return;
-    // Flushing a port that has gone reports errors; they must not close it a second time.
-    closing_ = true;
-    if (port_->bytesToWrite() > 0)
-        port_->waitForBytesWritten(kFinalWriteWaitMs);
-    waitForDriverOutput(*port_, kFinalWriteWaitMs);
-    // Only the input: flushing the output would throw away a farewell still in the driver.
-    port_->clear(QSerialPort::Input);
     port_->close();
-    closing_ = false;
     baudRate_ = 0;
 }
 
@@ -251,7 +209,7 @@ void CComLink::finish()
             if (auto item = queue_.takeDue(clock_.elapsed())) {
                 run(*item);
                 if (item->kind == TransmitQueue::Kind::Frame && port_->isOpen())
-                    port_->waitForBytesWritten(kFinalWriteWaitMs);
+                    port_->waitUntilWritten(kFinalWriteWaitMs);
             }
         }
         closeNow();
@@ -304,7 +262,7 @@ void CComLink::onSettled()
     heldSinceSettled_ = false;
     const QByteArray burst = port_->read(kMaxBurst);
     // Bytes past the burst go with the input queue; exchanges that need an answer resend.
-    port_->clear(QSerialPort::Input);
+    port_->clearInput();
     if (!burst.isEmpty())
         emit burstReceived(burst);
 }

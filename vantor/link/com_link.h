@@ -11,7 +11,9 @@
 #include <atomic>
 #include <functional>
 
-class QSerialPort;
+class LinePort;
+class NetworkLinePort;
+class SerialLinePort;
 class QTimer;
 
 // The one serial link to the controller. It lives on a thread of its own (LinkSession moves it
@@ -40,11 +42,12 @@ public:
     // Quiet time that ends a burst at `baudRate`.
     static int settlingIntervalMs(quint32 baudRate);
 
-    // 8 data bits, no parity, one stop bit. The outcome comes back as `openResult`.
+    // 8 data bits, no parity, one stop bit. The outcome comes back as `openResult`. A name that
+    // is a network address (network_address.h) opens a serial device server over RFC 2217.
     void open(const QString& portName, quint32 baudRate);
     // Tells a port the user may not use from one another program holds (open_failure);
     // set before the first open. Default: the device file's mode.
-    void setAccessCheck(std::function<bool(const QString& portName)> check) { accessCheck_ = std::move(check); }
+    void setAccessCheck(std::function<bool(const QString& portName)> check);
     // Closing twice, or with no port, does nothing.
     void close();
     // No-op at the current rate or with no port open.
@@ -90,18 +93,19 @@ private:
     // what was collected.
     bool handOverAllButAnIncompleteFrame();
 
-    QSerialPort* port_;
+    SerialLinePort* serial_;
+    NetworkLinePort* network_;
+    // The line of the last open.
+    LinePort* port_;
     QTimer* pumpTimer_;
     QTimer* settleTimer_;
     TransmitQueue queue_;
     QElapsedTimer clock_;
     quint32 baudRate_ = 0;
-    bool closing_ = false;
     // The line settled on the beginning of a frame and it is waiting for its rest.
     bool heldSinceSettled_ = false;
     std::atomic<bool> wholeFrameHandOver_ = true;
     std::atomic<bool> rdmMode_ = false;
-    std::function<bool(const QString&)> accessCheck_;
     QString openMessage_;
     QString openDetail_;
 };
