@@ -41,8 +41,11 @@ CommandState stateOf(int commandId, const ViewState& view)
         return {true, !view.connected};
     case kRestartDevices:
         return {!view.busy, false};
+    case kSimulationMode:
+        // A real controller is left with "断  开" first.
+        return {view.simulationOffered && !view.busy && !view.connected, view.simulating};
     default:
-        // No handler anywhere (IP address box, simulation mode, network setting, the two
+        // No handler anywhere (IP address box, network setting, the two
         // unnamed buttons): shown disabled.
         return {false, false};
     }

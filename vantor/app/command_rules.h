@@ -9,6 +9,9 @@ struct ViewState {
     bool busy = false;
     bool connected = false;
     int visiblePageCommand = 0;  // the command that shows the visible page
+    // A simulated controller is linked into the program / the link is on it (模拟模式).
+    bool simulationOffered = false;
+    bool simulating = false;
 };
 
 struct CommandState {

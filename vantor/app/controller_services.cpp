@@ -1,5 +1,6 @@
 #include "vantor/app/controller_services.h"
 
+#include "vantor/link/com_link_transport.h"
 #include "vantor/transfer/transfer_routes.h"
 
 
@@ -30,7 +31,11 @@ ControllerServices::~ControllerServices()
 
 void ControllerServices::build(const LinkSession::Options& options, std::unique_ptr<LinkTransport> transport)
 {
-    link_ = std::make_unique<LinkSession>(*scheduler_, options, nullptr, std::move(transport));
+    if (!transport)
+        transport = std::make_unique<ComLinkTransport>(options.deviceAccessible);
+    auto standIns = std::make_unique<StandInSwitch>(std::move(transport));
+    standIns_ = standIns.get();
+    link_ = std::make_unique<LinkSession>(*scheduler_, options, nullptr, std::move(standIns));
     feed_ = std::make_unique<ModelFeed>(model_);
     feed_->connectRoutes(link_->dispatcher(), feed_.get());
     writes_ = std::make_unique<TableWrites>(link_->sender(), *scheduler_, *link_, *feed_);

@@ -1,6 +1,7 @@
 #pragma once
 #include "common/scheduler.h"
 #include "vantor/link/link_session.h"
+#include "vantor/link/stand_in_switch.h"
 #include "vantor/transfer/connect_time_reads.h"
 #include "vantor/model/data_model.h"
 #include "vantor/model/model_feed.h"
@@ -33,6 +34,8 @@ public:
 
     Scheduler& scheduler() { return *scheduler_; }
     LinkSession& link() { return *link_; }
+    // Where a stand-in controller takes the place of the port (模拟模式).
+    StandInSwitch& standIns() { return *standIns_; }
     const CDataModel& model() const { return model_; }
     ModelFeed& feed() { return *feed_; }
     TableWrites& tableWrites() { return *writes_; }
@@ -50,6 +53,7 @@ private:
 
     std::unique_ptr<Scheduler> ownedScheduler_;
     Scheduler* scheduler_;
+    StandInSwitch* standIns_ = nullptr;  // the session's transport
     std::unique_ptr<LinkSession> link_;
     CDataModel model_;
     std::unique_ptr<ModelFeed> feed_;

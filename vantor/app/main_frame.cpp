@@ -57,6 +57,11 @@ CMainFrame::CMainFrame(QSettings& settings, QWidget* parent, PageContext* pages)
     view_ = new CVantorView(this, pages);
     setCentralWidget(view_);
     statusBar()->addWidget(view_->offlineBanner());
+    simulationNote_ = new QLabel(this);
+    simulationNote_->setObjectName(QStringLiteral("simulationNote"));
+    simulationNote_->setStyleSheet(QStringLiteral("QLabel { background: #dbeafe; color: #1e3a8a; padding: 0px 8px; }"));
+    simulationNote_->hide();
+    statusBar()->addPermanentWidget(simulationNote_);
     buildRibbon();
     applyLook(application_look::storedLook(settings_));
 
@@ -113,6 +118,18 @@ void CMainFrame::buildRibbon()
     RibbonCategory* about = ribbon_->addCategory(QStringLiteral("关于"));
     about->addPanel(QStringLiteral("关于"))
         ->addLargeButton(kAbout, QStringLiteral("关于"), captionTileIcon(QStringLiteral("i"), QColor(70, 130, 200), 32));
+}
+
+void CMainFrame::showSimulationRoom(const QString& roomFolder)
+{
+    if (roomFolder.isEmpty()) {
+        setWindowTitle(caption());
+        simulationNote_->hide();
+        return;
+    }
+    setWindowTitle(QStringLiteral("%1 - 模拟模式（房间：%2）").arg(caption(), roomFolder));
+    simulationNote_->setText(QStringLiteral("模拟模式：已连接程序内的模拟控制器，数据保存在 %1").arg(roomFolder));
+    simulationNote_->show();
 }
 
 void CMainFrame::onCommand(int commandId)

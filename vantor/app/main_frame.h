@@ -4,6 +4,7 @@
 
 struct PageContext;
 class CVantorView;
+class QLabel;
 class QSettings;
 class RibbonBar;
 
@@ -18,6 +19,10 @@ public:
 
     RibbonBar* ribbon() const { return ribbon_; }
     CVantorView* view() const { return view_; }
+
+    // 模拟模式 in the title and the status bar while `roomFolder` is not empty.
+    void showSimulationRoom(const QString& roomFolder);
+    QLabel* simulationNote() const { return simulationNote_; }
 
     // Selects a visual look (205 to 219), applies it and stores it.
     void selectApplicationLook(int lookId);
@@ -36,4 +41,5 @@ private:
     QSettings& settings_;
     RibbonBar* ribbon_;
     CVantorView* view_;
+    QLabel* simulationNote_;
 };

@@ -2,6 +2,7 @@
 
 #include "vantor/app/controller_services.h"
 #include "vantor/app/controller_wiring.h"
+#include "vantor/app/simulation_mode.h"
 #include "vantor/link/system_frames.h"
 #include "vantor/page/qt_user_prompts.h"
 #include "vantor/storage/usb_device_choice.h"
@@ -14,6 +15,7 @@
 #include "vantor/app/vantor_view.h"
 #include "vantor/app/window_placement.h"
 
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSettings>
@@ -31,6 +33,7 @@ CVantorApp::CVantorApp(QSettings* settings, PortLister listPorts, QString progra
 CVantorApp::~CVantorApp()
 {
     // The window and its pages hold handlers on the controller objects: they go first.
+    simulation_.reset();
     frame_.reset();
     pages_.reset();
     prompts_.reset();
@@ -61,6 +64,7 @@ bool CVantorApp::initInstance()
     wiring_ = new ControllerWiring(*frame_->view(), *controller_, *progressDialog_, frame_.get());
     wiring_->tell = [this](const QString& text, const QString& caption) { prompts_->tell(text, caption); };
     frame_->view()->setPortSource(listPorts_);
+    wireSimulation();
     const QString folder = programFolder_.isEmpty() ? program_folder::path() : programFolder_;
     controller_->transfer().setProgramFolder(folder);
 
@@ -76,6 +80,33 @@ bool CVantorApp::initInstance()
 
     frame_->view()->initialUpdate(listPorts_(), folder);
     return true;
+}
+
+void CVantorApp::wireSimulation()
+{
+    simulation_ = std::make_unique<SimulationMode>(controller_->link(), controller_->standIns(), *settings_,
+                                                   standInControllerMaker());
+    CMainFrame* frame = frame_.get();
+    CVantorView* view = frame->view();
+    simulation_->chooseFolder = [frame](const QString& start) {
+        // Qt's own dialog, so it speaks Chinese with the program's translations.
+        return QFileDialog::getExistingDirectory(frame, QStringLiteral("选择模拟房间的文件夹"), start,
+                                                 QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    };
+    simulation_->tell = [this](const QString& text) { prompts_->tell(text, QStringLiteral("提示")); };
+    view->setSimulation(simulation_->offered(), false);
+    SimulationMode* simulation = simulation_.get();
+    QObject::connect(view, &CVantorView::simulationRequested, simulation, &SimulationMode::start);
+    QObject::connect(simulation, &SimulationMode::activeChanged, frame, [frame, view, simulation](bool active) {
+        view->setSimulation(simulation->offered(), active);
+        frame->showSimulationRoom(active ? simulation->folder() : QString());
+    });
+    // After the wiring's own handler, so the simulation's name wins.
+    QObject::connect(&controller_->link(), &LinkSession::modelKnown, simulation,
+                     [view, simulation](std::uint8_t, const QString& modelName) {
+                         if (simulation->active())
+                             view->setModelName(SimulationMode::modelText(modelName));
+                     });
 }
 
 int CVantorApp::exitInstance()

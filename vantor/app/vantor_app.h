@@ -10,6 +10,7 @@ class ControllerServices;
 class ControllerWiring;
 class QSettings;
 class QtUserPrompts;
+class SimulationMode;
 struct PageContext;
 class UsbStorageService;
 
@@ -34,8 +35,11 @@ public:
     CMainFrame* mainFrame() const { return frame_.get(); }
     ControllerServices* controller() const { return controller_; }
     ControllerWiring* wiring() const { return wiring_; }
+    SimulationMode* simulation() const { return simulation_.get(); }
 
 private:
+    void wireSimulation();
+
     std::unique_ptr<QSettings> ownedSettings_;
     QSettings* settings_;
     PortLister listPorts_;
@@ -48,4 +52,5 @@ private:
     std::unique_ptr<PageContext> pages_;
     std::unique_ptr<CMainFrame> frame_;
     ControllerWiring* wiring_ = nullptr;
+    std::unique_ptr<SimulationMode> simulation_;
 };

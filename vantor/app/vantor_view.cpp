@@ -79,7 +79,7 @@ bool CVantorView::showPage(int commandId)
 
 command_rules::ViewState CVantorView::viewState() const
 {
-    return {busy_, connected_, visiblePageCommand_};
+    return {busy_, connected_, visiblePageCommand_, simulationOffered_, simulating_};
 }
 
 command_rules::CommandState CVantorView::commandState(int commandId) const
@@ -103,6 +103,9 @@ bool CVantorView::handleCommand(int commandId)
         return true;
     case command_id::kRestartDevices:
         emit restartRequested();
+        return true;
+    case command_id::kSimulationMode:
+        emit simulationRequested();
         return true;
     case command_id::kPortCombo:
         return true;  // the selection is read when connecting
@@ -193,6 +196,15 @@ void CVantorView::setConnected(bool connected)
         if (const PageEntry* entry = pageForCommand(visiblePageCommand_))
             page(entry->id)->onShownByRibbon();
     }
+}
+
+void CVantorView::setSimulation(bool offered, bool simulating)
+{
+    if (simulationOffered_ == offered && simulating_ == simulating)
+        return;
+    simulationOffered_ = offered;
+    simulating_ = simulating;
+    emit stateChanged();
 }
 
 void CVantorView::setBusy(bool busy)

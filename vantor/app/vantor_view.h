@@ -58,6 +58,9 @@ public:
     bool isBusy() const { return busy_; }
     void setBusy(bool busy);
     bool isClosing() const { return closing_; }
+    // 模拟模式: whether the program has a simulated controller, and whether the link is on it.
+    void setSimulation(bool offered, bool simulating);
+    bool isSimulating() const { return simulating_; }
     // Says so while the page on show holds controller data and no controller is connected; the
     // main window puts it in its status bar.
     QLabel* offlineBanner() const { return offlineBanner_; }
@@ -75,6 +78,8 @@ signals:
     void connectRequested();
     void disconnectRequested();
     void restartRequested();
+    // "模拟模式": connect to the simulated controller inside the program.
+    void simulationRequested();
     // Emitted in this order by beginShutdown().
     void closingStarted();
     void farewellRequested();
@@ -93,6 +98,8 @@ private:
     bool connected_ = false;
     bool busy_ = false;
     bool closing_ = false;
+    bool simulationOffered_ = false;
+    bool simulating_ = false;
     QPointer<QComboBox> portCombo_;
     PortSource portSource_;
     QPointer<QLineEdit> modelName_;
