@@ -8,6 +8,7 @@
 #include "sim/protocol/system_module.h"
 #include "sim/protocol/table_module.h"
 #include "sim/rdm/rdm_module.h"
+#include "sim/recording/recorder_module.h"
 #include "sim/room/air_conditioner_module.h"
 #include "sim/scene/scene_module.h"
 
@@ -25,6 +26,7 @@ void installAllModules(CommandRegistry& registry)
     installCentralModule(registry);
     installTestsModule(registry);
     installRdmModule(registry);
+    installRecorderModule(registry);
 }
 
 }  // namespace roomsim
