@@ -106,8 +106,9 @@ TEST(Recorder, Stop9FIsAlwaysAnsweredWithTheResult)
         for (int action : c.before)
             rig.send(control(action));
         rig.reportsAt(0);
-        if (c.recordedMs > 0)
+        if (c.recordedMs > 0) {
             EXPECT_FALSE(rig.reportsAt(c.recordedMs).empty()) << c.what;
+        }
         EXPECT_EQ(rig.send(control(0x9F)), (Answers{{0xA5, c.result}})) << c.what;
         EXPECT_EQ(rig.length(), 0) << c.what;
     }
