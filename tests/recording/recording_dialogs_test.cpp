@@ -1,14 +1,18 @@
 // The recording and segment dialogs on a page context of fakes: what they show and send.
+#include "vantor/effect/dlg_effect_light_program.h"
+#include "vantor/effect/effect_menu_items.h"
 #include "vantor/effect/effect_time_line.h"
 #include "vantor/recording/dlg_dmx_record.h"
 #include "vantor/recording/dlg_dmx_time_zone.h"
 
 #include "fake_page_context.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -203,6 +207,35 @@ TEST(SegmentDialog, AnEditedSegmentShowsItsRangeAndPushesTheLaterOnes)
     control<QLineEdit>(again, "1628")->setText(QStringLiteral("60"));
     control<QPushButton>(again, "1148")->click();
     EXPECT_EQ(rig.model.row(0).blocks[0].end, 45);
+}
+
+// The effect page's own table opens these dialogs, modally, for the page's mode.
+TEST(EffectPageOpens, TheRecordingButtonAndTheMasterRowCommandsOpenTheDialogs)
+{
+    FakePageContext fake;
+    fake.status.connectAs(kModel);
+    std::unique_ptr<CDlgEffectLightProgram> page(
+        static_cast<CDlgEffectLightProgram*>(makeEffectLightProgramPage(fake.context, nullptr)));
+    page->chooseMode(kMode);
+    fake.dispatcher.dispatch(segmentsAnswer(120, {{0, 30, 0}}));
+
+    QStringList captions;
+    const auto closeWhenOpen = [&captions] {
+        QTimer::singleShot(0, [&captions] {
+            QWidget* modal = QApplication::activeModalWidget();
+            ASSERT_NE(modal, nullptr);
+            captions << QString::fromLatin1(modal->metaObject()->className()) + QLatin1Char(' ') + modal->windowTitle();
+            static_cast<QDialog*>(modal)->reject();
+        });
+    };
+    closeWhenOpen();
+    page->recordingButton()->click();
+    closeWhenOpen();
+    page->runMenuCommand(EffectMenuCommand::NewSegment, 0, 0);
+    closeWhenOpen();
+    page->runMenuCommand(EffectMenuCommand::EditSegment, 0, 1);
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("CDlgDMXRecord DMX录制-模式4"), QStringLiteral("CDlgDmxTimeZone 新建-时间块2"),
+                                     QStringLiteral("CDlgDmxTimeZone 编辑-时间块1")}));
 }
 
 }  // namespace
