@@ -105,6 +105,16 @@ def page_route_seeds():
     }
     for name, burst in pages.items():
         write("app", "normal_" + name, b"\x00" + burst)
+    # First byte 2: the recording dialog waits for the controller.
+    recording = {
+        "ready": fd(20, 0x61, 0xA4),
+        "progress": fd(20, 0x61, 0x00, [0x9D, 0, 1, 0, 0, 0, 0x58, 0x02]),
+        "ended": fd(20, 0x61, 0xA5, [0, 0, 1]),
+        "whole": fd(20, 0x61, 0xA4) + fd(20, 0x61, 0x00, [0x9D, 0, 1, 0, 0, 0, 0xFF, 0xFF])
+        + fd(20, 0x61, 0xA5, [0, 0, 2]),
+    }
+    for name, burst in recording.items():
+        write("app", "recording_" + name, b"\x02" + burst)
 
 
 def package_seeds():

@@ -9,6 +9,7 @@
 #include "sim/protocol/system_module.h"
 #include "sim/protocol/table_module.h"
 #include "sim/rdm/rdm_module.h"
+#include "sim/recording/recorder_module.h"
 #include "sim/room/air_conditioner_module.h"
 #include "sim/scene/scene_module.h"
 #include "sim/sound/sound_module.h"
@@ -29,6 +30,7 @@ void installAllModules(CommandRegistry& registry)
     installRdmModule(registry);
     installAmbientModule(registry);
     installSoundModule(registry);
+    installRecorderModule(registry);
 }
 
 }  // namespace roomsim

@@ -1,6 +1,11 @@
 #include "fake_page_context.h"
 #include "vantor/app/page_table.h"
 #include "vantor/page/dlg_base.h"
+#include "vantor/effect/effect_time_line.h"
+#include "vantor/recording/dlg_dmx_record.h"
+#include "vantor/timeline/time_line_model.h"
+
+#include <QPushButton>
 
 #include <QApplication>
 #include <QByteArray>
@@ -40,10 +45,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         return built;
     }();
+    // The recording dialog lives only while open; bit 1 of the first byte has it wait for the
+    // controller, so its reports count.
+    static TimeLineModel recordingModel;
+    static EffectTimeLine recordingTimeLine(recordingModel, fakes->sender, fakes->scheduler, [] { return std::uint8_t(0xB3); });
+    static CDlgDMXRecord* recording = new CDlgDMXRecord(fakes->context, recordingTimeLine, 1);
+    if ((data[0] & 2) != 0 && recording->session().canStart())
+        recording->findChild<QPushButton*>(QStringLiteral("1115"))->click();
     (void)app;
     fakes->dispatcher.setRdmMode((data[0] & 1) != 0);
     const std::size_t burstSize = size - 1 > 4096 ? 4096 : size - 1;
     fakes->dispatcher.dispatch(QByteArray(reinterpret_cast<const char*>(data + 1), qsizetype(burstSize)));
+    fakes->scheduler.advance(0);
+    fakes->prompts.told.clear();
+    fakes->prompts.questions.clear();
     fakes->sender.sent.clear();
     return 0;
 }

@@ -62,6 +62,10 @@ QList<QCommandLineOption> optionList()
         {QStringLiteral("idle-reset"), QStringLiteral("Go back to the power-up rate after MS milliseconds without "
                                                       "input (default 0: never)."),
          QStringLiteral("ms")},
+        {QStringLiteral("record-pace"), QStringLiteral("While recording, report progress every MS milliseconds, SECONDS "
+                                                       "recorded seconds on each time (default 1000:1)."),
+         QStringLiteral("ms:seconds")},
+        {QStringLiteral("record-fail"), QStringLiteral("Every DMX recording ends failed.")},
         {QStringLiteral("no-announce"), QStringLiteral("Do not list the port for vantor in the runtime folder.")},
         {QStringLiteral("link"), QStringLiteral("Also create this symbolic link to the terminal (removed at exit)."),
          QStringLiteral("path")},
@@ -233,6 +237,18 @@ bool parseCommandLine(const QStringList& arguments, CommandLine& result, QString
         }
         o.idleResetMs = static_cast<int>(number);
     }
+    if (parser.isSet(QStringLiteral("record-pace"))) {
+        const QStringList parts = parser.value(QStringLiteral("record-pace")).split(QLatin1Char(':'));
+        long long seconds = 1;
+        if (parts.size() > 2 || !parseNumber(parts[0], number) || number < 10 || number > 60000
+            || (parts.size() == 2 && (!parseNumber(parts[1], seconds) || seconds < 1 || seconds > 600))) {
+            message = QStringLiteral("--record-pace must be MS (10 to 60000) or MS:SECONDS (SECONDS 1 to 600)");
+            return false;
+        }
+        o.recordingReportMs = static_cast<int>(number);
+        o.recordingSecondsPerReport = static_cast<int>(seconds);
+    }
+    o.recordingFails = parser.isSet(QStringLiteral("record-fail"));
     o.announce = !parser.isSet(QStringLiteral("no-announce"));
     o.extraLink = parser.value(QStringLiteral("link"));
     o.logTraffic = parser.isSet(QStringLiteral("verbose"));

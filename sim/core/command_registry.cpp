@@ -58,6 +58,19 @@ void CommandRegistry::powerUp() const
         hook();
 }
 
+void CommandRegistry::onTick(Tick tick)
+{
+    ticks_.push_back(std::move(tick));
+}
+
+bool CommandRegistry::tick(long long nowMs, ControllerContext& ctx) const
+{
+    bool again = false;
+    for (const Tick& tick : ticks_)
+        again = tick(nowMs, ctx) || again;
+    return again;
+}
+
 QString storedRecordName(const StoredRecordSpec& layout, const QByteArray& frame)
 {
     QString name = layout.family;

@@ -40,6 +40,12 @@ struct ControllerSettings {
     wire::ChecksumRule replyChecksum = wire::ChecksumRule::Sum;
     // A controller may leave the keep-alive poll (0x64/0x04) unanswered.
     bool answerKeepAlive = true;
+    // The recorder (sim/recording): while "recording" a progress report every
+    // `recordingReportMs`, each `recordingSecondsPerReport` seconds on; with `recordingFails`
+    // every recording ends failed.
+    int recordingReportMs = 1000;
+    int recordingSecondsPerReport = 1;
+    bool recordingFails = false;
     // Whether a stored write is echoed: as each module does (the patch tables answer their
     // writes, most pages get nothing), every stored write (echoed as an FD frame when the module
     // sends nothing), or none (write answers held back; named acknowledgements still go).
@@ -85,6 +91,9 @@ private:
 };
 
 using Handler = std::function<void(const Unit& in, ControllerContext& ctx)>;
+// Called as time passes (milliseconds of a monotonic clock), for what the controller sends on its
+// own; returns whether it wants to be called again soon.
+using Tick = std::function<bool(long long nowMs, ControllerContext& ctx)>;
 
 class CommandRegistry {
 public:
@@ -93,16 +102,20 @@ public:
     // Data packets, key frames and the central-control test frame.
     void onUnit(UnitKind kind, Handler handler);
     void onPowerUp(std::function<void()> hook);
+    void onTick(Tick tick);
 
     // False when nothing is registered for the unit (the controller ignores it).
     bool dispatch(const Unit& unit, ControllerContext& ctx) const;
     void powerUp() const;
+    // True when some hook wants another tick soon.
+    bool tick(long long nowMs, ControllerContext& ctx) const;
 
 private:
     std::map<int, Handler> byCommand_;
     std::map<int, Handler> byCommandAndSub_;
     std::map<UnitKind, Handler> byKind_;
     std::vector<std::function<void()>> powerUpHooks_;
+    std::vector<Tick> ticks_;
 };
 
 // A record family whose write frame is stored whole and whose read is answered with it.

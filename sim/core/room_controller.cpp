@@ -60,6 +60,18 @@ std::vector<Answer> RoomController::handle(const Unit& unit)
     return answers;
 }
 
+std::vector<Answer> RoomController::tick(long long nowMs)
+{
+    std::vector<Answer> answers;
+    bool stored = false;
+    ControllerContext ctx(state_, settings_, currentBaud_, answers, stored);
+    wantsTicks_ = registry_.tick(nowMs, ctx);
+    changed_ = changed_ || stored;
+    for (Answer& answer : answers)
+        wire::applyChecksumRule(answer.bytes, settings_.replyChecksum);
+    return answers;
+}
+
 void RoomController::powerUp()
 {
     currentBaud_ = powerUpBaud();

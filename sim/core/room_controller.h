@@ -16,6 +16,11 @@ public:
     // Acts on one unit from the PC and returns what the controller sends back, in order.
     std::vector<Answer> handle(const Unit& unit);
 
+    // Lets time pass for what the controller sends on its own; returns what it sends.
+    std::vector<Answer> tick(long long nowMs);
+    // The last tick asked for another soon.
+    bool wantsTicks() const { return wantsTicks_; }
+
     // Power cycle: back to the power-up rate; runtime state (transfers in progress) is lost.
     void powerUp();
 
@@ -39,6 +44,7 @@ private:
     CommandRegistry registry_;
     int currentBaud_ = 9600;
     bool changed_ = false;
+    bool wantsTicks_ = false;
 };
 
 }  // namespace roomsim

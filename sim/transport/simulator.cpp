@@ -26,6 +26,8 @@ long long nowUs()
 }
 
 constexpr long long kPartialFrameTimeoutUs = 500'000;
+// How often a controller that sends on its own (a recording under way) looks at the clock.
+constexpr long long kTickUs = 20'000;
 constexpr long long kBlockedLineTimeoutUs = 2'000'000;
 constexpr long long kSaveIntervalUs = 200'000;
 constexpr int kBitsPerByte = 10;
@@ -227,7 +229,13 @@ struct Simulator::Impl {
             {
                 std::lock_guard lock(mutex);
                 const long long now = nowUs();
+                for (Answer& report : controller->tick(now / 1000))
+                    enqueue(std::move(report), false, now);
+                if (controller->takeChanged())
+                    dirty = true;
                 waitUs = pump(now);
+                if (controller->wantsTicks())
+                    waitUs = waitUs < 0 ? kTickUs : std::min(waitUs, kTickUs);
                 if (intake.hasPartial()) {
                     if (now - lastByteUs > kPartialFrameTimeoutUs)
                         intake.discardPartial();
@@ -323,6 +331,9 @@ bool Simulator::start(QString* error)
     settings.replyChecksum = o.replyChecksum;
     settings.answerKeepAlive = o.answerKeepAlive;
     settings.echoWrites = o.echoWrites;
+    settings.recordingReportMs = o.recordingReportMs;
+    settings.recordingSecondsPerReport = o.recordingSecondsPerReport;
+    settings.recordingFails = o.recordingFails;
     d.controller = std::make_unique<RoomController>(settings, std::move(state));
     d.faults.setPlan(o.faults);
     if (!d.port.open(d.controller->currentBaud(), error))

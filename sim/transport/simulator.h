@@ -55,6 +55,10 @@ struct SimulatorOptions {
     ControllerSettings::EchoWrites echoWrites = ControllerSettings::EchoWrites::AsModulesDo;
     // The RDM fixtures on the controller's DMX line (--rdm-file, --rdm-fixtures).
     RdmLine rdmLine;
+    // The recorder's progress reports (--record-pace MS:SECONDS) and failing recordings (--record-fail).
+    int recordingReportMs = 1000;
+    int recordingSecondsPerReport = 1;
+    bool recordingFails = false;
     int idleResetMs = 0;               // back to the power-up rate after this long without input (0 = never)
     // Log lines (received units, answers, events); called on the simulator's thread.
     std::function<void(const QString&)> log;

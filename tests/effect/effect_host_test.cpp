@@ -198,20 +198,32 @@ TEST(EffectPageDialogs, TheProgramsDialogsNotBuiltYetKeepTheirButtonsOffWithThei
         EffectPageDialog id;
         QString why;
     };
-    for (const Case& c : {Case{EffectPageDialog::Recording, QStringLiteral("DMX录制页面尚未提供")},
-                          Case{EffectPageDialog::Fog, QStringLiteral("雾机控制页面尚未提供")}}) {
+    for (const Case& c : {Case{EffectPageDialog::Fog, QStringLiteral("雾机控制页面尚未提供")}}) {
         QPushButton* button = page.dialogButton(c.id);
         EXPECT_FALSE(button->isEnabled()) << c.why.toStdString();
         EXPECT_EQ(button->toolTip(), c.why);
     }
+}
+
+TEST(EffectPageDialogs, TheRecordingAndSegmentDialogsOfTheProgramFollowTheLink)
+{
+    FakePageContext fake;
+    fake.status.connectAs(kModel);
+    CDlgEffectLightProgram page(fake.context);
+    QPushButton* recording = page.dialogButton(EffectPageDialog::Recording);
+    EXPECT_TRUE(recording->isEnabled());
+    EXPECT_TRUE(recording->toolTip().isEmpty());
+    EXPECT_TRUE(page.noSegmentDialog().isEmpty());
     showSegments(fake, page, 1);
     for (auto [block, command] : {std::pair{0, EffectMenuCommand::NewSegment}, std::pair{1, EffectMenuCommand::EditSegment}}) {
         const auto items = effectMenuItems(page.timeLine(), 0, block, page.noSegmentDialog());
         const EffectMenuItem* item = itemOf(items, command);
         ASSERT_NE(item, nullptr) << block;
-        EXPECT_FALSE(item->enabled) << block;
-        EXPECT_EQ(item->whyDisabled, QStringLiteral("时间段编辑窗口尚未提供")) << block;
+        EXPECT_TRUE(item->enabled) << block;
     }
+    fake.status.setConnected(false);
+    EXPECT_FALSE(recording->isEnabled());
+    EXPECT_EQ(recording->toolTip(), QStringLiteral("请先连接控制器。"));
 }
 
 TEST(EffectPageDialogs, TheSegmentDialogOpensForANewOrTheEditedSegmentAndOnlyCallsTheTimeLine)

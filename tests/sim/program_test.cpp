@@ -63,7 +63,7 @@ TEST(RoomsimProgram, HelpNamesEveryOptionAndBadOptionsAreRefused)
     for (const char* option : {"--baud", "--model", "--fast", "--state-dir", "--guard", "--drop", "--corrupt",
                                "--delay", "--seed", "--silent", "--idle-reset", "--no-announce", "--link",
                                "--interactive", "--verbose", "--reply-checksum", "--no-keepalive", "--split-gap",
-                               "--echo-writes"})
+                               "--echo-writes", "--record-pace", "--record-fail"})
         EXPECT_TRUE(text.contains(QLatin1String(option))) << option;
 
     for (const QStringList& bad : {QStringList{QStringLiteral("--baud"), QStringLiteral("57600")},
@@ -71,7 +71,9 @@ TEST(RoomsimProgram, HelpNamesEveryOptionAndBadOptionsAreRefused)
                                    QStringList{QStringLiteral("--drop"), QStringLiteral("0")},
                                    QStringList{QStringLiteral("--reply-checksum"), QStringLiteral("crc")},
                                    QStringList{QStringLiteral("--split-gap"), QStringLiteral("-5")},
-                                   QStringList{QStringLiteral("--echo-writes"), QStringLiteral("yes")}}) {
+                                   QStringList{QStringLiteral("--echo-writes"), QStringLiteral("yes")},
+                                   QStringList{QStringLiteral("--record-pace"), QStringLiteral("5")},
+                                   QStringList{QStringLiteral("--record-pace"), QStringLiteral("100:0")}}) {
         QProcess refused;
         refused.start(QStringLiteral(ROOMSIM_PROGRAM), bad);
         ASSERT_TRUE(refused.waitForFinished(10000));

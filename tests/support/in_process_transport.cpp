@@ -39,6 +39,13 @@ void InProcessTransport::send(const QByteArray& frame, int, const QByteArray&)
 
 bool InProcessTransport::deliverNext()
 {
+    // What the controller sends on its own (recording progress) comes on the rig's clock.
+    if (open_ && !silent) {
+        for (const roomsim::Answer& report : controller_.tick(scheduler_.nowMs())) {
+            if (!report.bytes.isEmpty())
+                pending_.push_back(report.bytes);
+        }
+    }
     std::uniform_real_distribution<double> chance(0.0, 1.0);
     while (!pending_.empty()) {
         QByteArray answer = pending_.front();

@@ -41,6 +41,9 @@ TEST(RecordingSegmentRules, ANewSegmentPlaysWhereThePreviousEnds)
         {"third", {{0, 30, 0}, {10, 20, 30}}, 5, 6, 40},
         {"eleventh", ten, 0, 5, std::nullopt},
         {"past 2000 s", {{0, 600, 1500}}, 0, 2, std::nullopt},
+        {"third of 600 s", {{0, 600, 0}, {0, 600, 600}}, 0, 600, 1200},
+        {"fourth of 600 s would end at 2400 s", {{0, 600, 0}, {0, 600, 600}, {0, 600, 1200}}, 0, 600, std::nullopt},
+        {"ending at 2000 s exactly", {{0, 1000, 0}}, 0, 1000, 1000},
     };
     for (const Case& c : cases) {
         const auto row = recording_segments::added(masterOf(c.before), c.start, c.end);
