@@ -179,14 +179,16 @@ TEST(EffectPageDialogs, ARegisteredDialogOpensForTheCurrentModeAndFollowsTheLink
     EXPECT_EQ(opened[0].mode, 7);
     EXPECT_EQ(opened[0].parent, &page);
 
-    // The fog dialog is not registered: its button stays off and says why.
-    EXPECT_FALSE(page.fogButton()->isEnabled());
-    EXPECT_EQ(page.fogButton()->toolTip(), QStringLiteral("雾机控制页面尚未提供"));
+    // The program's fog dialog follows the link like the registered one.
+    EXPECT_TRUE(page.fogButton()->isEnabled());
+    EXPECT_TRUE(page.fogButton()->toolTip().isEmpty());
 
     fake.status.setConnected(false);
     EXPECT_FALSE(recording->isEnabled());
+    EXPECT_FALSE(page.fogButton()->isEnabled());
     fake.status.connectAs(kModel);
     EXPECT_TRUE(recording->isEnabled());
+    EXPECT_TRUE(page.fogButton()->isEnabled());
 }
 
 TEST(EffectPageDialogs, TheProgramsDialogsNotBuiltYetKeepTheirButtonsOffWithTheirReason)
@@ -198,8 +200,7 @@ TEST(EffectPageDialogs, TheProgramsDialogsNotBuiltYetKeepTheirButtonsOffWithThei
         EffectPageDialog id;
         QString why;
     };
-    for (const Case& c : {Case{EffectPageDialog::Recording, QStringLiteral("DMX录制页面尚未提供")},
-                          Case{EffectPageDialog::Fog, QStringLiteral("雾机控制页面尚未提供")}}) {
+    for (const Case& c : {Case{EffectPageDialog::Recording, QStringLiteral("DMX录制页面尚未提供")}}) {
         QPushButton* button = page.dialogButton(c.id);
         EXPECT_FALSE(button->isEnabled()) << c.why.toStdString();
         EXPECT_EQ(button->toolTip(), c.why);
