@@ -3,6 +3,7 @@
 #include "sim/central/central_module.h"
 #include "sim/effect/effect_module.h"
 #include "sim/fog/fog_module.h"
+#include "sim/global/effect_test_module.h"
 #include "sim/global/tests_module.h"
 #include "sim/protocol/config_module.h"
 #include "sim/protocol/file_module.h"
@@ -27,6 +28,7 @@ void installAllModules(CommandRegistry& registry)
     installTestsModule(registry);
     installRdmModule(registry);
     installFogModule(registry);
+    installEffectTestModule(registry);
 }
 
 }  // namespace roomsim
