@@ -106,6 +106,9 @@ def page_route_seeds():
         "air_settings_out_of_range": fd(20, 0x63, 0x02, [0, 0xFF, 0x02, 9, 3, 0, 7, 0, 0x10, 0x20, 40, 99, 0x99]),
         "air_status_unit1": air_status,
         "air_both": air_settings + air_status + air_status[:5],
+        # Effect-light channel test: a count beyond the strip, a slot beyond the last.
+        "effect_test_count": fd(64, 0x64, 0x06, [0, 0, 0x11, 0, 0, 0, 4, 0, 0, 255] + [0] * 7 + [0x7F] * 40),
+        "effect_test_slot31": fd(64, 0x64, 0x06, [0, 0, 0x11, 0, 0, 0, 31, 0, 0, 8] + [0] * 7 + [0x10] * 8),
     }
     for name, burst in pages.items():
         write("app", "normal_" + name, b"\x00" + burst)
