@@ -70,7 +70,7 @@ int main(int argc, char** argv)
         idle.start();
         pump(1000);
         idle.stop();
-        std::printf("idle loop: longest stall %.1f ms, p99 %.1f ms\n", idle.longestStallMs(), idle.percentileMs(0.99));
+        std::printf("idle loop: longest stall %.1f ms, p99 %.1f ms\n", idle.longestStallMs(), idle.percentileMs(99));
     }
 
     for (int round = 1; round <= rounds; ++round) {
@@ -97,8 +97,8 @@ int main(int argc, char** argv)
         PtyControllerRig::waitFor([&] {
             const auto all = rig.simulator().received();
             return std::any_of(all.begin(), all.end(), [&](const roomsim::ReceivedUnit& unit) {
-                return quint8(unit.bytes.value(4)) == 0xF6 && quint8(unit.bytes.value(5)) == 1
-                       && quint8(unit.bytes.value(22)) == value;
+                const QByteArray& b = unit.bytes;
+                return b.size() > 22 && quint8(b[4]) == 0xF6 && quint8(b[5]) == 1 && quint8(b[22]) == value;
             });
         }, 30000);
         const qint64 lastLandedMs = settle.elapsed();
@@ -117,7 +117,7 @@ int main(int argc, char** argv)
                     "p99 %.1f ms\n",
                     round, kStrokes, drag.longestStallMs(), drag.longestWorkMs(), pageOneWrites(rig.simulator()),
                     kStrokes, value, static_cast<long long>(lastLandedMs), paging.longestStallMs(),
-                    paging.longestWorkMs(), paging.percentileMs(0.99));
+                    paging.longestWorkMs(), paging.percentileMs(99));
         dialog.close();
         dialog.show();
     }
