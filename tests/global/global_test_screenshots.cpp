@@ -49,9 +49,10 @@ int main(int argc, char** argv)
     page->show();
     page->onShownByRibbon();
     fake.dispatcher.dispatch(sealed({0xFD, 0x14, 0x64, kModel, 0x03, 0, 0x96, 3, 10, 25, 1, 0, 0xFF}, 20));
-    const char* lines[] = {"型号: RC-8", "固件: V2.31", "日期: 2026-11-02", "序号: 000417"};
+    // ASCII reads the same in GBK.
+    const char* lines[] = {"RC-8 room controller", "firmware V2.31", "2026-11-02", "S/N 000417"};
     for (int l = 1; l <= 4; ++l) {
-        const QByteArray text = QString::fromUtf8(lines[l - 1]).toLocal8Bit();
+        const QByteArray text(lines[l - 1]);
         QByteArray frame = sealed({0xFD, 0x5A, 0xDB, kModel, l, int(text.size())}, 90);
         frame.replace(6, text.size(), text);
         fake.dispatcher.dispatch(sealed(frame.left(89), 90));
@@ -70,6 +71,7 @@ int main(int argc, char** argv)
     dmx.pageButton(3)->click();
     fake.dispatcher.dispatch(withValues(sealed({0xFD, 0x40, 0x64, kModel, 0xF6, 0, 0, 0x11, 0, 0, 0, 3}, 64), 22,
                                         {255, 200, 150, 100, 50, 0, 0, 0, 128, 128, 30, 60, 90, 120, 150, 180, 210, 240, 255, 5}));
+    QApplication::processEvents();
     saved = dmx.grab().save(out.filePath(prefix + QStringLiteral("dmx-test.png"))) && saved;
     dmx.close();
 
@@ -80,6 +82,7 @@ int main(int argc, char** argv)
     fake.dispatcher.dispatch(withValues(sealed({0xFD, 0x40, 0x64, kModel, 0x06, 0, 0, 0x11, 0, 0, 0, 4, 0, 0, 12}, 64),
                                         22, {255, 0, 128, 64, 200, 30, 0, 0, 90, 180, 255, 10}));
     std::printf("channel test %dx%d, dmx test %dx%d\n", channels.width(), channels.height(), dmx.width(), dmx.height());
+    QApplication::processEvents();
     saved = channels.grab().save(out.filePath(prefix + QStringLiteral("channel-test.png"))) && saved;
     return saved ? 0 : 1;
 }
