@@ -77,6 +77,10 @@ def dispatcher_seeds():
     # The DMX test: a page number beyond the last, and the last page's answer.
     normal["dmx_test_page"] = fd(64, 0x64, 0xF6, [0, 0, 0x11, 0, 0, 0, 27] + [0x80] * 20)
     normal["dmx_test_last"] = fd(64, 0x64, 0xF6, [0, 0, 0x11, 0, 0, 0, 26] + [0xFF] * 40)
+    # Fog machine: settings with address 513 and count 11, a step of phase 3, a step of step 6.
+    normal["fog_settings"] = fd(30, 0x65, 0x04, [0, 0, 3, 1, 2, 0x02, 0x01, 11, 3])
+    normal["fog_step_phase3"] = fd(40, 0x65, 0x01, [0, 0, 3, 3, 0, 1, 9, 0xFF, 0xFF] + [0x80] * 10)
+    normal["fog_step_6"] = fd(40, 0x65, 0x01, [0, 0, 3, 1, 0, 6, 5, 0x10, 0x27] + [0x40] * 10)
     normal["split_packet"] = normal["file_packet"][:300]
     for name, burst in normal.items():
         write("link", "normal_" + name, b"\x00" + burst)
@@ -102,6 +106,9 @@ def page_route_seeds():
         "air_settings_out_of_range": fd(20, 0x63, 0x02, [0, 0xFF, 0x02, 9, 3, 0, 7, 0, 0x10, 0x20, 40, 99, 0x99]),
         "air_status_unit1": air_status,
         "air_both": air_settings + air_status + air_status[:5],
+        # Effect-light channel test: a count beyond the strip, a slot beyond the last.
+        "effect_test_count": fd(64, 0x64, 0x06, [0, 0, 0x11, 0, 0, 0, 4, 0, 0, 255] + [0] * 7 + [0x7F] * 40),
+        "effect_test_slot31": fd(64, 0x64, 0x06, [0, 0, 0x11, 0, 0, 0, 31, 0, 0, 8] + [0] * 7 + [0x10] * 8),
     }
     for name, burst in pages.items():
         write("app", "normal_" + name, b"\x00" + burst)

@@ -3,6 +3,8 @@
 #include "sim/ambient/ambient_module.h"
 #include "sim/central/central_module.h"
 #include "sim/effect/effect_module.h"
+#include "sim/fog/fog_module.h"
+#include "sim/global/effect_test_module.h"
 #include "sim/global/tests_module.h"
 #include "sim/protocol/config_module.h"
 #include "sim/protocol/file_module.h"
@@ -31,6 +33,8 @@ void installAllModules(CommandRegistry& registry)
     installAmbientModule(registry);
     installSoundModule(registry);
     installRecorderModule(registry);
+    installFogModule(registry);
+    installEffectTestModule(registry);
 }
 
 }  // namespace roomsim

@@ -216,8 +216,8 @@ TEST_F(EffectPageTest, BackupAndLoadNeedAMode)
     QTest::mouseClick(page->loadButton(), Qt::LeftButton);
     EXPECT_EQ(fake.prompts.told, (QStringList{"提示|请选择模式！", "提示|请选择模式！"}));
     EXPECT_TRUE(fake.prompts.questions.isEmpty());
-    EXPECT_FALSE(page->fogButton()->isEnabled());
-    EXPECT_FALSE(page->fogButton()->toolTip().isEmpty());
+    QTest::mouseClick(page->fogButton(), Qt::LeftButton);
+    EXPECT_EQ(fake.prompts.told.value(2), QStringLiteral("提示|请选择效果灯模式."));
 }
 
 TEST_F(EffectPageTest, DeleteRefusalsAreTold)

@@ -179,30 +179,32 @@ TEST(EffectPageDialogs, ARegisteredDialogOpensForTheCurrentModeAndFollowsTheLink
     EXPECT_EQ(opened[0].mode, 7);
     EXPECT_EQ(opened[0].parent, &page);
 
-    // The fog dialog is not registered: its button stays off and says why.
-    EXPECT_FALSE(page.fogButton()->isEnabled());
-    EXPECT_EQ(page.fogButton()->toolTip(), QStringLiteral("雾机控制页面尚未提供"));
+    // The program's fog dialog follows the link like the registered one.
+    EXPECT_TRUE(page.fogButton()->isEnabled());
+    EXPECT_TRUE(page.fogButton()->toolTip().isEmpty());
 
     fake.status.setConnected(false);
     EXPECT_FALSE(recording->isEnabled());
+    EXPECT_FALSE(page.fogButton()->isEnabled());
     fake.status.connectAs(kModel);
     EXPECT_TRUE(recording->isEnabled());
+    EXPECT_TRUE(page.fogButton()->isEnabled());
 }
 
-TEST(EffectPageDialogs, TheProgramsDialogsNotBuiltYetKeepTheirButtonsOffWithTheirReason)
+TEST(EffectPageDialogs, ADialogNotBuiltYetKeepsItsButtonOffWithItsReason)
 {
     FakePageContext fake;
     fake.status.connectAs(kModel);
-    CDlgEffectLightProgram page(fake.context);
-    struct Case {
-        EffectPageDialog id;
-        QString why;
-    };
-    for (const Case& c : {Case{EffectPageDialog::Fog, QStringLiteral("雾机控制页面尚未提供")}}) {
-        QPushButton* button = page.dialogButton(c.id);
-        EXPECT_FALSE(button->isEnabled()) << c.why.toStdString();
-        EXPECT_EQ(button->toolTip(), c.why);
+    std::vector<EffectPageDialogEntry> dialogs = effectPageDialogs();
+    for (EffectPageDialogEntry& entry : dialogs) {
+        if (entry.id == EffectPageDialog::Fog)
+            entry.open = nullptr;
     }
+    CDlgEffectLightProgram page(fake.context, nullptr, dialogs);
+    QPushButton* fog = page.dialogButton(EffectPageDialog::Fog);
+    EXPECT_FALSE(fog->isEnabled());
+    EXPECT_EQ(fog->toolTip(), QStringLiteral("雾机控制页面尚未提供"));
+    EXPECT_TRUE(page.dialogButton(EffectPageDialog::Recording)->isEnabled());
 }
 
 TEST(EffectPageDialogs, TheRecordingAndSegmentDialogsOfTheProgramFollowTheLink)

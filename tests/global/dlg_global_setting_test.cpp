@@ -1,6 +1,8 @@
 #include "vantor/global/dlg_global_setting.h"
 #include "vantor/global/dlg_global_setting_channel_testing.h"
 #include "vantor/global/dlg_global_setting_effect_light_test.h"
+#include "vantor/global/dlg_global_setting_effect_light_test2.h"
+#include "vantor/strip/dlg_sound_control_tab8_scroll.h"
 
 #include "answer_frames.h"
 #include "fake_page_context.h"
@@ -11,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTest>
 
@@ -68,12 +71,14 @@ TEST_F(GlobalPageTest, WithoutAControllerNothingThatSendsIsUsable)
     EXPECT_FALSE(page.settingCombo(GlobalSettings::Rate)->isEnabled());
     EXPECT_FALSE(page.ambientOnButton()->isEnabled());
     EXPECT_FALSE(page.dmxTestButton()->isEnabled());
+    EXPECT_FALSE(page.channelTestButton()->isEnabled());
     EXPECT_EQ(page.ambientOnButton()->toolTip(), QStringLiteral("请先连接控制器。"));
+    EXPECT_EQ(page.channelTestButton()->toolTip(), QStringLiteral("请先连接控制器。"));
     fakes.status.connectAs(0xB3);
     EXPECT_TRUE(page.settingCombo(GlobalSettings::Rate)->isEnabled());
     EXPECT_TRUE(page.ambientOnButton()->isEnabled());
+    EXPECT_TRUE(page.channelTestButton()->isEnabled());
     // Not offered yet, and saying so whatever the link does.
-    EXPECT_FALSE(page.channelTestButton()->isEnabled());
     EXPECT_FALSE(page.dimmingButton()->isEnabled());
     EXPECT_EQ(page.dimmingButton()->toolTip(), QStringLiteral("此功能尚未提供"));
 }
@@ -132,6 +137,60 @@ TEST_F(GlobalPageTest, DmxTestLastPageShowsChannels501To512AndWritesTwelve)
     EXPECT_EQ(quint8(write[22]), 17);
     EXPECT_EQ(quint8(write[26]), 200);
     EXPECT_EQ(dialog.slider(0)->value(), 17);
+    dialog.close();
+}
+
+TEST_F(GlobalPageTest, ChannelTestShowsTheSlotsChannelsByItsCountAndWritesThoseOnly)
+{
+    connectAndShow();
+    CDlgGlobalSettingEffectLightTest2& dialog = *page.channelTestDialog();
+    dialog.show();
+    dialog.prepare();
+    CDlgSoundControlTab8Scroll& strip = *dialog.strip();
+    EXPECT_FALSE(strip.slider(1)->isEnabled()) << "no slot, no channel";
+    EXPECT_EQ(strip.typeLabel(1)->text(), QStringLiteral("未知"));
+    EXPECT_TRUE(sender.sent.isEmpty());
+    EXPECT_EQ(strip.scrollBar()->maximum(), 6);
+
+    dialog.slotButton(4)->click();
+    EXPECT_EQ(dialog.slotButton(4)->faceColor(), QColor::fromRgb(CMyColorButton::kSelectedFace));
+    EXPECT_EQ(dialog.slotButton(3)->faceColor(), QColor::fromRgb(CMyColorButton::kUnselectedFace));
+    const auto answer = [](int slot, int count) {
+        QByteArray frame = sealed({0xFD, 0x40, 0x64, 0xB3, 0x06, 0, 0, 0x11, 0, 0, 0, slot, 0, 0, count}, 64);
+        for (int i = 0; i < 32; ++i)
+            frame[22 + i] = char(100 + i);
+        return sealed(frame.left(63), 64);
+    };
+    fakes.dispatcher.dispatch(answer(5, 8));
+    EXPECT_FALSE(strip.slider(1)->isEnabled()) << "an answer for another slot";
+    fakes.dispatcher.dispatch(answer(4, 3));
+    const struct {
+        int k;
+        bool enabled;
+        QString value, name;
+    } columns[] = {{1, true, "100", "图案盘自转"}, {2, true, "101", "图案"}, {3, true, "102", "图案盘自转"},
+                   {4, false, "0", "未知"}, {32, false, "0", "未知"}};
+    for (const auto& c : columns) {
+        EXPECT_EQ(strip.slider(c.k)->isEnabled(), c.enabled) << c.k;
+        EXPECT_EQ(strip.valueEdit(c.k)->text(), c.value) << c.k;
+        EXPECT_EQ(strip.typeLabel(c.k)->text(), c.name) << c.k;
+    }
+
+    sender.sent.clear();
+    strip.valueEdit(2)->setText(QStringLiteral("7"));
+    QTest::keyClick(strip.valueEdit(2), Qt::Key_Return);
+    ASSERT_EQ(sender.sent.size(), 1);
+    EXPECT_EQ(sender.sent[0].frame.mid(22, 4).toHex(' '), "64 07 66 00");
+
+    fakes.dispatcher.dispatch(answer(4, 0));
+    sender.sent.clear();
+    dialog.fillButton(false, true)->click();
+    ASSERT_EQ(sender.sent.size(), 2);
+    EXPECT_EQ(quint8(sender.sent[0].frame[4]), 0x07);
+    EXPECT_EQ(quint8(sender.sent[1].frame[4]), 0x06) << "the fill is followed by a read";
+    fakes.dispatcher.dispatch(answer(4, 0));
+    EXPECT_FALSE(strip.slider(1)->isEnabled()) << "a count of 0 leaves no channel";
+    EXPECT_EQ(strip.typeLabel(1)->text(), QStringLiteral("未知"));
     dialog.close();
 }
 

@@ -1,5 +1,6 @@
 #include "vantor/global/device_information.h"
 #include "vantor/global/dmx_channel_test.h"
+#include "vantor/global/effect_channel_test.h"
 #include "vantor/global/global_settings_editor.h"
 #include "vantor/global/global_settings_record.h"
 #include "vantor/global/test_frames.h"
@@ -167,6 +168,97 @@ TEST(GlobalSettingsEditorCore, ChangesWaitForTheControllersSettingsThenGoWhole)
     ASSERT_EQ(sender.sent.size(), 3);
     // What the controller holds, with "K-250" over it: only byte 7 differs.
     EXPECT_EQ(sender.sent.last().frame.mid(5, 7).toHex(' '), "01 48 03 0a 14 01 00");
+}
+
+class EffectChannelTestCore : public ::testing::Test {
+protected:
+    static QByteArray slotAnswer(int slot, int count, int first)
+    {
+        QByteArray frame = sealed({0xFD, 0x40, 0x64, M, 0x06, 0, 0, 0x11, 0, 0, 0, slot, 0, 0, count}, 64);
+        for (int i = 0; i < 32 && i < count; ++i)
+            frame[22 + i] = char(first + i);
+        return sealed(frame.left(63), 64);
+    }
+    QList<QByteArray> sentOf(int sub, int action) const
+    {
+        QList<QByteArray> out;
+        for (const auto& s : sender.sent)
+            if (quint8(s.frame[4]) == sub && quint8(s.frame[5]) == action)
+                out << s.frame;
+        return out;
+    }
+
+    FakeScheduler scheduler;
+    RecordingFrameSender sender;
+    EffectChannelTest test{sender, scheduler, [] { return M; }};
+};
+
+TEST_F(EffectChannelTestCore, CountIsClampedTo32AndAnswersOfAnotherSlotAreIgnored)
+{
+    const struct {
+        const char* name;
+        QByteArray frame;
+        std::optional<int> count;
+    } cases[] = {
+        {"six channels", slotAnswer(3, 6, 1), 6},
+        {"no channel", slotAnswer(3, 0, 1), 0},
+        {"255 channels", slotAnswer(3, 255, 1), 32},
+        {"slot 31", slotAnswer(31, 6, 1), std::nullopt},
+        {"slot 0", slotAnswer(0, 6, 1), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const auto answer = EffectChannelTest::answer(c.frame);
+        EXPECT_EQ(answer ? std::optional<int>(answer->channels.count) : std::nullopt, c.count) << c.name;
+    }
+
+    test.open();
+    EXPECT_TRUE(sender.sent.isEmpty()) << "no slot is chosen on opening";
+    test.selectSlot(3);
+    ASSERT_EQ(sender.sent.size(), 1);
+    EXPECT_EQ(sender.sent[0].frame.toHex(' '), sealed({0xFA, 0x40, 0x64, M, 0x06, 0, 0, 0x11, 0, 0, 0, 3}, 64).toHex(' '));
+    test.receiveAnswer(slotAnswer(4, 6, 50));
+    EXPECT_EQ(test.channels(), nullptr);
+    test.receiveAnswer(slotAnswer(3, 6, 50));
+    ASSERT_NE(test.channels(), nullptr);
+    EXPECT_EQ(test.channels()->values, (QList<int>{50, 51, 52, 53, 54, 55}));
+}
+
+TEST_F(EffectChannelTestCore, WritesCarryTheSlotsCountOfValuesAndNothingGoesWithoutASlot)
+{
+    test.open();
+    test.setValues({1, 2, 3});
+    test.fill(true, 255);
+    EXPECT_TRUE(sender.sent.isEmpty());
+
+    test.selectSlot(7);
+    test.setValues({9, 9, 9, 9, 9});
+    EXPECT_TRUE(sentOf(0x06, 1).isEmpty()) << "nothing is written before the slot's answer";
+    test.receiveAnswer(slotAnswer(7, 3, 10));
+    const QList<QByteArray> writes = sentOf(0x06, 1);
+    ASSERT_EQ(writes.size(), 1);
+    EXPECT_EQ(writes[0].mid(22, 5).toHex(' '), "09 09 09 00 00") << "only the three channels of the slot";
+    EXPECT_EQ(sender.sent.last().supersedeKey, QByteArrayLiteral("effect-test/7"));
+}
+
+TEST_F(EffectChannelTestCore, ClearAndFillAreFollowedByARead)
+{
+    test.open();
+    test.selectSlot(7);
+    test.receiveAnswer(slotAnswer(7, 3, 10));
+    const struct {
+        bool all;
+        int value;
+        int scope;
+    } cases[] = {{false, 0, 5}, {true, 0, 6}, {false, 255, 5}, {true, 255, 6}};
+    for (const auto& c : cases) {
+        sender.sent.clear();
+        test.fill(c.all, c.value);
+        ASSERT_EQ(sender.sent.size(), 2);
+        EXPECT_EQ(sender.sent[0].frame.toHex(' '),
+                  sealed({0xFA, 0x1E, 0x64, M, 0x07, c.scope, c.value, 0, 0, 0, 7}, 30).toHex(' '));
+        EXPECT_EQ(sender.sent[1].frame, EffectChannelTest::readFrame(M, 7));
+        test.receiveAnswer(slotAnswer(7, 3, c.value));
+    }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The global settings page against the simulated controller over a pty, through the real link.
 #include "vantor/global/dlg_global_setting.h"
 #include "vantor/global/dlg_global_setting_channel_testing.h"
+#include "vantor/global/dlg_global_setting_effect_light_test2.h"
+#include "vantor/strip/dlg_sound_control_tab8_scroll.h"
 
 #include "pty_controller_rig.h"
 
@@ -105,6 +107,38 @@ TEST_F(GlobalAgainstSimulator, DmxChannel505At200ReadsBackAndFullSetsAll512)
     }, kWaitMs));
     EXPECT_TRUE(PtyControllerRig::waitFor([&] { return dialog.slider(0)->value() == 255; }, kWaitMs))
         << "the fill is followed by a read of the page on show";
+    dialog.close();
+}
+
+TEST_F(GlobalAgainstSimulator, EffectChannelTestWritesASlotReadsItBackAndFillsAll)
+{
+    rig->simulator().withController([](roomsim::RoomController& c) {
+        c.state().records[QStringLiteral("effect-test-channels/9")] = QByteArray(1, char(40));
+    });
+    CDlgGlobalSettingEffectLightTest2& dialog = *page->channelTestDialog();
+    dialog.show();
+    dialog.prepare();
+    CDlgSoundControlTab8Scroll& strip = *dialog.strip();
+    dialog.slotButton(5)->click();
+    ASSERT_TRUE(PtyControllerRig::waitFor([&] { return dialog.test().channels() != nullptr; }, kWaitMs));
+    EXPECT_TRUE(strip.slider(12)->isEnabled());
+    EXPECT_FALSE(strip.slider(13)->isEnabled()) << "the simulated fixture has twelve channels";
+
+    strip.valueEdit(3)->setText(QStringLiteral("150"));
+    QTest::keyClick(strip.valueEdit(3), Qt::Key_Return);
+    ASSERT_TRUE(PtyControllerRig::waitFor(
+        [&] { return simRecord(QStringLiteral("effect-test/5")).mid(2, 1) == QByteArray(1, char(150)); }, kWaitMs));
+    dialog.slotButton(9)->click();
+    ASSERT_TRUE(PtyControllerRig::waitFor([&] { return dialog.test().slot() == 9 && dialog.test().channels(); }, kWaitMs));
+    EXPECT_EQ(dialog.test().channels()->count, 32) << "a count beyond the strip is clamped";
+    EXPECT_TRUE(strip.slider(32)->isEnabled());
+    dialog.slotButton(5)->click();
+    EXPECT_TRUE(PtyControllerRig::waitFor([&] { return strip.slider(3)->value() == 150; }, kWaitMs));
+
+    dialog.fillButton(true, true)->click();
+    EXPECT_TRUE(PtyControllerRig::waitFor([&] { return strip.slider(1)->value() == 255; }, kWaitMs))
+        << "the fill is followed by a read of the slot on show";
+    EXPECT_EQ(simRecord(QStringLiteral("effect-test/30")).left(12), QByteArray(12, char(255)));
     dialog.close();
 }
 

@@ -106,6 +106,8 @@ TEST(ChannelStripScroll, EachModeHasItsRange)
     EXPECT_EQ(clampPosition(Mode::Sound, 20), 14);
     EXPECT_EQ(clampPosition(Mode::Effect, 20), 19);
     EXPECT_EQ(clampPosition(Mode::Effect, -2), 0);
+    EXPECT_EQ(clampPosition(Mode::ChannelTest, 7), 6);
+    EXPECT_EQ(positionPixels(Mode::ChannelTest), 81);
 }
 
 }  // namespace

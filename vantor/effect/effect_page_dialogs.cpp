@@ -1,5 +1,6 @@
 #include "vantor/effect/effect_page_dialogs.h"
 
+#include "vantor/fog/open_fog_machine_dialog.h"
 #include "vantor/recording/dlg_dmx_record.h"
 #include "vantor/recording/dlg_dmx_time_zone.h"
 
@@ -17,13 +18,18 @@ void openSegment(const EffectDialogCall& call)
     dialog.exec();
 }
 
+void openFog(const EffectDialogCall& call)
+{
+    openFogMachineDialog(call.context, call.mode, call.parent);
+}
+
 }  // namespace
 
 std::vector<EffectPageDialogEntry> effectPageDialogs()
 {
     return {
         {EffectPageDialog::Recording, &openRecording, {}, QStringLiteral("请选择DMX模式")},
-        {EffectPageDialog::Fog, nullptr, QStringLiteral("雾机控制页面尚未提供"), QStringLiteral("请选择效果灯模式.")},
+        {EffectPageDialog::Fog, &openFog, QStringLiteral("雾机控制页面尚未提供"), QStringLiteral("请选择效果灯模式.")},
         {EffectPageDialog::Segment, &openSegment, {}, QStringLiteral("请选择DMX模式")},
     };
 }

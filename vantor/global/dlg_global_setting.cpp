@@ -2,6 +2,7 @@
 
 #include "vantor/global/dlg_global_setting_channel_testing.h"
 #include "vantor/global/dlg_global_setting_effect_light_test.h"
+#include "vantor/global/dlg_global_setting_effect_light_test2.h"
 #include "vantor/link/link_status.h"
 #include "vantor/page/connection_controls.h"
 #include "vantor/page/page_texts.h"
@@ -46,6 +47,9 @@ CDlgGlobalSetting::CDlgGlobalSetting(PageContext& context, QWidget* parent)
     dmxTest->attach(context.dispatcher);
     dmxDialog_ = new CDlgGlobalSettingChannelTesting(*dmxTest, this);
     groupDialog_ = new CDlgGlobalSettingEffectLightTest(context.sender, context.model, modelCode, this);
+    auto* channelTest = new EffectChannelTest(context.sender, context.scheduler, modelCode, this);
+    channelTest->attach(context.dispatcher);
+    channelDialog_ = new CDlgGlobalSettingEffectLightTest2(*channelTest, this);
 
     const struct {
         GlobalSettings::Field field;
@@ -106,8 +110,6 @@ CDlgGlobalSetting::CDlgGlobalSetting(PageContext& context, QWidget* parent)
     groupTest_ = new QPushButton(QStringLiteral("效果灯组别测试"), tests);
     channelTest_ = new QPushButton(QStringLiteral("效果灯通道测试"), tests);
     dmxTest_ = new QPushButton(QStringLiteral("DMX512通道测试"), tests);
-    // Both need pieces of the effect editor that are not offered yet.
-    channelTest_->setToolTip(QStringLiteral("此功能尚未提供"));
     testLayout->addWidget(ambientOn_, 0, 0);
     testLayout->addWidget(ambientOff_, 0, 1);
     testLayout->addWidget(groupTest_, 1, 0);
@@ -117,6 +119,7 @@ CDlgGlobalSetting::CDlgGlobalSetting(PageContext& context, QWidget* parent)
     connect(ambientOff_, &QPushButton::clicked, this, [this] { editor_->testAmbientLight(false); });
     connect(groupTest_, &QPushButton::clicked, groupDialog_, &CDlgGlobalSettingEffectLightTest::exec);
     connect(dmxTest_, &QPushButton::clicked, dmxDialog_, &CDlgGlobalSettingChannelTesting::exec);
+    connect(channelTest_, &QPushButton::clicked, channelDialog_, &CDlgGlobalSettingEffectLightTest2::exec);
 
     dimming_ = new QPushButton(QStringLiteral("调光设置"), this);
     dimming_->setToolTip(QStringLiteral("此功能尚未提供"));
@@ -140,10 +143,11 @@ CDlgGlobalSetting::CDlgGlobalSetting(PageContext& context, QWidget* parent)
 
     connect(editor_.get(), &GlobalSettingsEditor::settingsChanged, this, &CDlgGlobalSetting::showSettings);
     connect(editor_.get(), &GlobalSettingsEditor::informationChanged, this, &CDlgGlobalSetting::showInformation);
-    connect(&context.link, &LinkStatus::connectedChanged, this, [this, dmxTest](bool connected) {
+    connect(&context.link, &LinkStatus::connectedChanged, this, [this, dmxTest, channelTest](bool connected) {
         if (!connected) {
             editor_->linkLost();
             dmxTest->linkLost();
+            channelTest->linkLost();
         }
         applyConnection(connected);
     });
@@ -176,11 +180,10 @@ void CDlgGlobalSetting::showInformation()
 void CDlgGlobalSetting::applyConnection(bool connected)
 {
     // Offline a change would go nowhere and the combo would show what the controller never got.
-    QList<QWidget*> writing{ambientOn_, ambientOff_, groupTest_, dmxTest_};
+    QList<QWidget*> writing{ambientOn_, ambientOff_, groupTest_, dmxTest_, channelTest_};
     for (QComboBox* combo : combos_)
         writing << combo;
     connection_controls::enableWhenConnected(writing, connected);
-    channelTest_->setEnabled(false);
     dimming_->setEnabled(false);
     hint_->setText(connected ? QString() : QStringLiteral("未连接控制器。") + page_texts::needsConnection());
 }

@@ -11,6 +11,7 @@
 
 class CDlgGlobalSettingChannelTesting;
 class CDlgGlobalSettingEffectLightTest;
+class CDlgGlobalSettingEffectLightTest2;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -36,6 +37,7 @@ public:
     QPushButton* dimmingButton() const { return dimming_; }
     CDlgGlobalSettingChannelTesting* dmxTestDialog() const { return dmxDialog_; }
     CDlgGlobalSettingEffectLightTest* groupTestDialog() const { return groupDialog_; }
+    CDlgGlobalSettingEffectLightTest2* channelTestDialog() const { return channelDialog_; }
 
 private:
     void showSettings();
@@ -54,6 +56,7 @@ private:
     QLabel* hint_ = nullptr;
     CDlgGlobalSettingChannelTesting* dmxDialog_ = nullptr;
     CDlgGlobalSettingEffectLightTest* groupDialog_ = nullptr;
+    CDlgGlobalSettingEffectLightTest2* channelDialog_ = nullptr;
     bool filling_ = false;
 };
 

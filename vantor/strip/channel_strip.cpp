@@ -75,7 +75,24 @@ void intoFrame(Mode mode, const Channels& channels, QByteArray& frame)
 
 int lastPosition(Mode mode)
 {
+    if (mode == Mode::ChannelTest)
+        return 6;
     return mode == Mode::Sound ? 14 : 19;
+}
+
+int positionPixels(Mode mode)
+{
+    return mode == Mode::ChannelTest ? 81 : kColumnPixels;
+}
+
+int initialUsable(Mode mode)
+{
+    return mode == Mode::ChannelTest ? 0 : kInitialUsable;
+}
+
+QString testChannelName(int k)
+{
+    return k % 2 == 1 ? QStringLiteral("图案盘自转") : QStringLiteral("图案");
 }
 
 int clampPosition(Mode mode, int position)

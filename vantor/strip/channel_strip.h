@@ -18,8 +18,9 @@ inline constexpr int kColumnPixels = 36;
 inline constexpr int kInitialUsable = 10;
 
 // Sound: the sound program's step frame (0x62/0x0B, 70 bytes); effect: the manual programming
-// tab's record (0x61/0x0B, 64 bytes), which has no controlled bits.
-enum class Mode { Sound, Effect };
+// tab's record (0x61/0x0B, 64 bytes), which has no controlled bits; channel test: the
+// effect-light channel test's answer (0x64/0x06, 64 bytes), no controlled bits either.
+enum class Mode { Sound, Effect, ChannelTest };
 
 // The label of a channel-type code; nothing for the codes that leave the label as it was.
 std::optional<QString> typeLabel(int code);
@@ -45,5 +46,11 @@ int lastPosition(Mode mode);
 inline constexpr int kWheelPositions = 2;
 inline constexpr int kPagePositions = 2;
 int clampPosition(Mode mode, int position);
+// How far one scroll position moves the channels.
+int positionPixels(Mode mode);
+// Channels usable before the first answer: none in the channel test.
+int initialUsable(Mode mode);
+// The channel test's names of usable channel k (1 to 32): nothing in an answer names them.
+QString testChannelName(int k);
 
 }  // namespace channel_strip

@@ -24,7 +24,7 @@ constexpr int kSliderHeight = 150;
 }  // namespace
 
 CDlgSoundControlTab8Scroll::CDlgSoundControlTab8Scroll(Mode mode, QWidget* parent)
-    : CDlgBase(parent, Placement::Embedded), mode_(mode)
+    : CDlgBase(parent, Placement::Embedded), mode_(mode), usable_(channel_strip::initialUsable(mode))
 {
     selectAll_ = new QPushButton(QStringLiteral("全选"), this);
     selectAll_->setObjectName(QStringLiteral("1438"));
@@ -33,6 +33,10 @@ CDlgSoundControlTab8Scroll::CDlgSoundControlTab8Scroll(Mode mode, QWidget* paren
     if (mode_ == Mode::Sound) {
         connect(selectAll_, &QPushButton::clicked, this, &CDlgSoundControlTab8Scroll::selectAllRequested);
         connect(invert_, &QPushButton::clicked, this, &CDlgSoundControlTab8Scroll::invertRequested);
+    } else if (mode_ == Mode::ChannelTest) {
+        // A test drives values only: there is nothing to select.
+        selectAll_->setVisible(false);
+        invert_->setVisible(false);
     } else {
         // The manual programming record has no controlled bits to set.
         for (QPushButton* button : {selectAll_, invert_}) {
@@ -144,6 +148,8 @@ void CDlgSoundControlTab8Scroll::showRow(int k, bool usable, int value, bool con
     row.controlled->setToolTip(usable && controlled ? kControlled : kNotControlled);
     if (!usable)
         row.type->setText(kUnknownLabel);
+    else if (mode_ == Mode::ChannelTest)
+        row.type->setText(testChannelName(k));
     for (QWidget* w : std::initializer_list<QWidget*>{row.number, row.value, row.slider, row.type, row.controlled})
         w->setEnabled(usable);
 }
@@ -198,7 +204,7 @@ void CDlgSoundControlTab8Scroll::setScrollPosition(int position)
 
 void CDlgSoundControlTab8Scroll::placeContents()
 {
-    contents_->move(-position_ * kColumnPixels, 0);
+    contents_->move(-position_ * positionPixels(mode_), 0);
 }
 
 void CDlgSoundControlTab8Scroll::wheelEvent(QWheelEvent* event)
