@@ -311,7 +311,7 @@ void EffectTabBase::setFixtureHas(SliderRow& row, bool has, Lacking lacking)
 
 void EffectTabBase::refreshEnabling()
 {
-    const bool connected = context_.link.connected();
+    const bool connected = context_.link.isConnected();
     for (SliderRow& row : sliders_) {
         const bool usable = connected && row.unusable.isEmpty();
         const QString why = !connected ? page_texts::needsConnection() : row.unusable;
