@@ -197,15 +197,19 @@ TEST_F(TabsAgainstSimulator, ShutterClearedSends255AndComesBackCleared)
     tab->levelBox(1)->click();
     ASSERT_TRUE(waitStored(0x51, 13, 255));
     EXPECT_FALSE(tab->levelSlider(1)->isEnabled());
+    // Ticked again, the slider's value goes out again.
+    tab->levelBox(1)->click();
+    ASSERT_TRUE(waitStored(0x51, 13, 70));
+    EXPECT_TRUE(tab->levelSlider(1)->isEnabled());
+    tab->levelBox(1)->click();
+    ASSERT_TRUE(waitStored(0x51, 13, 255));
 
     tab = open<CDlgTab2>({0, 1, 0, 0, 0, 0, 0, 0});
     ASSERT_NE(tab, nullptr);
     EXPECT_FALSE(tab->levelBox(1)->isChecked());
     EXPECT_FALSE(tab->levelSlider(1)->isEnabled());
     EXPECT_TRUE(tab->levelBox(0)->isChecked());
-    // Ticked again, the slider's value goes out again.
-    tab->levelBox(1)->click();
-    EXPECT_TRUE(waitStored(0x51, 13, 70));
+    EXPECT_TRUE(tab->levelSlider(0)->isEnabled());
 }
 
 TEST_F(TabsAgainstSimulator, RgbAutomaticRAndBGives0xA0)
@@ -257,8 +261,8 @@ constexpr std::initializer_list<int> kManualOnly = {0, 0, 0, 0, 0, 0, 0, 1};
 
 TEST_F(TabsAgainstSimulator, ManualStepCopiesAndTheStepReadAfterwards)
 {
-    // Steps 3 and 4 of the block as another session left them, 6 steps in all.
-    for (int step : {3, 4})
+    // The block's 6 steps as another session left them.
+    for (int step = 1; step <= 6; ++step)
         send(answer_frames::sealed({0xFA, 64, 0x61, model(), 0x0B, 1, 0, kMode, kGroup, kBlock, 0, 0, step, 6, 0, 1}, 64,
                                    {{22, 10 * step}, {23, 11 * step}}));
     CDlgTab8* tab = open<CDlgTab8>(kManualOnly);
@@ -289,13 +293,14 @@ TEST_F(TabsAgainstSimulator, ManualStepCopiesAndTheStepReadAfterwards)
     tab->fullButton()->click();
     ASSERT_TRUE(PtyControllerRig::waitFor([&] { return tab->strip()->valueEdit(5)->text() == QStringLiteral("255"); },
                                           kWaitMs));
-    tab->strip()->slider(1)->setValue(255 - 7);
+    tab->strip()->slider(1)->setValue(7);
     emit tab->strip()->slider(1)->sliderReleased();
     ASSERT_TRUE(waitStored(0x0B, 22, 7, 5));
     EXPECT_EQ(storedByte(0x0B, 23, 5), 255);
     // The other steps are as they were.
     EXPECT_EQ(storedByte(0x0B, 22, 3), 30);
     EXPECT_EQ(storedByte(0x0B, 22, 4), 40);
+    EXPECT_EQ(storedByte(0x0B, 22, 6), 60);
 }
 
 TEST_F(TabsAgainstSimulator, PreviewLeavesTheStoredBlockUnchanged)
