@@ -5,6 +5,7 @@
 #include "vantor/tabs/figure_lists.h"
 #include "vantor/tabs/tab_controls.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -113,6 +114,9 @@ CDlgTab1CustomPoints::CDlgTab1CustomPoints(PageContext& context, EffectBlockEdit
     glide_ = new QRadioButton(QStringLiteral("滑步"), this);
     jump_ = new QRadioButton(QStringLiteral("跳帧"), this);
     jump_->setChecked(true);
+    auto* states = new QButtonGroup(this);
+    states->addButton(glide_);
+    states->addButton(jump_);
     auto* grid = new QGridLayout;
     for (int point = 1; point <= 2; ++point) {
         grid->addWidget(new QLabel(QStringLiteral("点%1").arg(point), this), point, 0);
@@ -128,12 +132,12 @@ CDlgTab1CustomPoints::CDlgTab1CustomPoints(PageContext& context, EffectBlockEdit
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("确定"));
     buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("取消"));
-    auto* states = new QHBoxLayout;
-    states->addWidget(glide_);
-    states->addWidget(jump_);
-    states->addStretch();
+    auto* stateRow = new QHBoxLayout;
+    stateRow->addWidget(glide_);
+    stateRow->addWidget(jump_);
+    stateRow->addStretch();
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(states);
+    layout->addLayout(stateRow);
     layout->addLayout(grid);
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, [this] {

@@ -257,6 +257,11 @@ QWidget* EffectTabBase::addEnableRadios()
     enable_ = new QRadioButton(QStringLiteral("启用"), box);
     disable_ = new QRadioButton(QStringLiteral("不启用"), box);
     disable_->setChecked(true);
+    // A group of their own: left to auto-exclusion they would be taken together with the
+    // editor's "图形"/"手动" radios, which are found among all the dialog's descendants.
+    auto* group = new QButtonGroup(box);
+    group->addButton(enable_);
+    group->addButton(disable_);
     layout->addWidget(enable_);
     layout->addWidget(disable_);
     layout->addStretch();
