@@ -1,6 +1,8 @@
 #include "fake_page_context.h"
 #include "vantor/app/page_table.h"
 #include "vantor/page/dlg_base.h"
+#include "vantor/effect/dlg_effect_light_program.h"
+#include "vantor/effect/dlg_effect_light_scene_program.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -38,6 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (entry.make)
                 built.emplace_back(entry.make(fakes->context, nullptr));
         }
+        // The block editor opened on mode 3, group 2, block 1, so its tabs listen too.
+        for (const auto& page : built)
+            if (auto* effect = dynamic_cast<CDlgEffectLightProgram*>(page.get()))
+                effect->blockEditor()->prepare(TimeLineSelection{3, 2, 1});
         return built;
     }();
     (void)app;
