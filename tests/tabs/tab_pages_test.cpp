@@ -3,7 +3,9 @@
 #include "vantor/effect/block_editor.h"
 #include "vantor/effect/dlg_effect_light_scene_program.h"
 #include "vantor/effect/effect_tab_pages.h"
+#include "vantor/strip/dlg_sound_control_tab8_scroll.h"
 #include "vantor/tabs/dlg_tab1.h"
+#include "vantor/tabs/dlg_tab7.h"
 #include "vantor/tabs/dlg_tab8.h"
 
 #include "answer_frames.h"
@@ -208,6 +210,82 @@ TEST_F(TabPages, ATotalBelowTheCurrentStepGoesOntoStepOneOnceItHasCome)
     EXPECT_EQ(written.mid(12, 2), QByteArray::fromHex("0106"));
     EXPECT_EQ(std::uint8_t(written[15]), 1);  // the editor's manual state
     EXPECT_EQ(std::uint8_t(written[22]), 5);  // step 1's channels, not step 9's
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TabPages, CustomPointsAreReadFirstAndWrittenWithinTheirRange)
+{
+    ASSERT_NE(open<CDlgTab1>({1, 0, 0, 0, 0, 0, 0, 0}), nullptr);
+    fake.sender.sent.clear();
+    CDlgTab1CustomPoints points(fake.context, dialog->editor(), EffectBlockKey{kMode, kGroup, kBlock}, nullptr);
+    ASSERT_EQ(sent(0xA9, 0).size(), 1);
+    EXPECT_EQ(sent(0xA9, 0).last().left(9), QByteArray::fromHex("FA 1E 61 B3 A9 00 03 02 05"));
+    EXPECT_FALSE(points.okButton()->isEnabled());
+
+    QByteArray in(30, '\0');
+    const int head[] = {0xFD, 30, 0x61, kModel, 0xA9, 0, kMode, kGroup, kBlock, 0, 0, 1, 10, 20, 250, 128};
+    for (int i = 0; i < int(std::size(head)); ++i)
+        in[i] = char(head[i]);
+    in[29] = char(controller_protocol::checksum(in, 29));
+    fake.dispatcher.dispatch(in);
+    EXPECT_TRUE(points.glideButton()->isChecked());
+    EXPECT_EQ(points.pointEdit(2, false)->text(), QStringLiteral("250"));
+    ASSERT_TRUE(points.okButton()->isEnabled());
+
+    points.pointEdit(1, false)->setText(QStringLiteral("300"));
+    points.pointEdit(1, true)->setText(QStringLiteral("-5"));
+    QTest::keyClick(points.pointEdit(1, false), Qt::Key_Return);
+    ASSERT_EQ(sent(0xA9, 1).size(), 1);
+    EXPECT_EQ(sent(0xA9, 1).last().mid(6, 10), QByteArray::fromHex("03 02 05 00 00 01 FF 00 FA 80"));
+}
+
+}  // namespace
+
+namespace {
+
+// A drag: pressed, moved step by step, released.
+void drag(QSlider* slider, int to)
+{
+    slider->setSliderDown(true);
+    for (int value = slider->value(); value != to; value += to > value ? 1 : -1)
+        slider->setValue(value);
+    slider->setValue(to);
+    slider->setSliderDown(false);
+}
+
+TEST_F(TabPages, EveryOtherControlSliderAndStripChannelDragsIntoOneWrite)
+{
+    CDlgTab7* other = open<CDlgTab7>({0, 0, 0, 0, 0, 0, 1, 0});
+    ASSERT_NE(other, nullptr);
+    QByteArray everything = answer(0x0A, 64, {{47, 10}, {48, 10}});
+    for (int k = 0; k < 7; ++k)
+        everything[40 + k] = 1;
+    everything[63] = char(controller_protocol::checksum(everything, 63));
+    fake.dispatcher.dispatch(everything);
+    for (int i = 0; i < CDlgTab7::kSliders; ++i) {
+        SCOPED_TRACE(i);
+        fake.sender.sent.clear();
+        drag(other->channelSlider(i), 200);
+        ASSERT_EQ(fake.sender.sent.size(), 1);
+        EXPECT_EQ(std::uint8_t(fake.sender.sent[0].frame[13 + i]), 200);
+        EXPECT_EQ(fake.sender.sent[0].supersedeKey, QByteArray("effect-tab/10/3/2/5/0"));
+        EXPECT_EQ(other->channelEdit(i)->text(), QStringLiteral("200"));
+    }
+
+    CDlgTab8* manual = open<CDlgTab8>({0, 0, 0, 0, 0, 0, 0, 1});
+    ASSERT_NE(manual, nullptr);
+    fake.dispatcher.dispatch(answer(0x0B, 64, {{12, 1}, {13, 4}, {14, 32}, {15, 1}}));
+    for (int k = 1; k <= 32; ++k) {
+        SCOPED_TRACE(k);
+        fake.sender.sent.clear();
+        drag(manual->strip()->slider(k), 90);
+        ASSERT_EQ(fake.sender.sent.size(), 1);
+        EXPECT_EQ(std::uint8_t(fake.sender.sent[0].frame[21 + k]), 90);
+        EXPECT_EQ(fake.sender.sent[0].supersedeKey, QByteArray("effect-tab/11/3/2/5/1"));
+    }
 }
 
 }  // namespace

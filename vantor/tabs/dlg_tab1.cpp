@@ -130,7 +130,11 @@ CDlgTab1CustomPoints::CDlgTab1CustomPoints(PageContext& context, EffectBlockEdit
         }
     }
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("确定"));
+    ok_ = buttons->button(QDialogButtonBox::Ok);
+    ok_->setText(QStringLiteral("确定"));
+    // Closing before the points have come would drop what was typed: the write waits for them.
+    ok_->setEnabled(false);
+    ok_->setToolTip(QStringLiteral("正在读取控制器中的自定义点..."));
     buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("取消"));
     auto* stateRow = new QHBoxLayout;
     stateRow->addWidget(glide_);
@@ -164,6 +168,8 @@ void CDlgTab1CustomPoints::writePoints()
 
 void CDlgTab1CustomPoints::fill(const QByteArray& record)
 {
+    ok_->setEnabled(true);
+    ok_->setToolTip(QString());
     (tab_records::valueOf(record, layout(), Name::RunState) == 1 ? glide_ : jump_)->setChecked(true);
     for (int i = 0; i < 4; ++i)
         if (const auto value = tab_records::valueOf(record, layout(), i % 2 ? Name::PointY : Name::PointX, 1 + i / 2))
@@ -173,7 +179,7 @@ void CDlgTab1CustomPoints::fill(const QByteArray& record)
 void CDlgTab1CustomPoints::keyPressEvent(QKeyEvent* event)
 {
     // Enter writes and keeps the dialog open; "确定" writes and closes.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && ok_->isEnabled()) {
         writePoints();
         return;
     }
