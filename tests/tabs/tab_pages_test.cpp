@@ -12,7 +12,9 @@
 #include "common/controller_protocol.h"
 #include "fake_page_context.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QWheelEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -286,6 +288,24 @@ TEST_F(TabPages, EveryOtherControlSliderAndStripChannelDragsIntoOneWrite)
         EXPECT_EQ(std::uint8_t(fake.sender.sent[0].frame[21 + k]), 90);
         EXPECT_EQ(fake.sender.sent[0].supersedeKey, QByteArray("effect-tab/11/3/2/5/1"));
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TabPages, AStrayWheelMovesNoSliderWithoutTheFocus)
+{
+    CDlgTab7* other = open<CDlgTab7>({0, 0, 0, 0, 0, 0, 1, 0});
+    ASSERT_NE(other, nullptr);
+    dialog->show();
+    QSlider* iris = other->channelSlider(0);
+    iris->setValue(100);
+    QWheelEvent wheel(QPointF(5, 5), iris->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(iris, &wheel);
+    EXPECT_EQ(iris->value(), 100);
+    EXPECT_TRUE(fake.sender.sent.isEmpty() || std::uint8_t(fake.sender.sent.last().frame[5]) != 1);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "vantor/tabs/effect_tab_base.h"
 
+#include "controls/wheel_policy.h"
 #include "vantor/effect/block_editor.h"
 #include "vantor/link/link_status.h"
 #include "vantor/link/receive_dispatcher.h"
@@ -67,6 +68,8 @@ EffectTabBase::EffectTabBase(PageContext& context, EffectBlockEditor& editor, Ef
         refreshEnabling();
     });
     rule_.watch(recordKey());
+    // Also when the editor is opened without a page around it; controls added below are covered.
+    wheel_policy::applyTo(this);
 }
 
 EffectTabBase::~EffectTabBase() = default;
