@@ -109,6 +109,15 @@ def page_route_seeds():
         # Effect-light channel test: a count beyond the strip, a slot beyond the last.
         "effect_test_count": fd(64, 0x64, 0x06, [0, 0, 0x11, 0, 0, 0, 4, 0, 0, 255] + [0] * 7 + [0x7F] * 40),
         "effect_test_slot31": fd(64, 0x64, 0x06, [0, 0, 0x11, 0, 0, 0, 31, 0, 0, 8] + [0] * 7 + [0x10] * 8),
+        # The block editor's tabs (mode 3, group 2, block 1): header at 7-9, fields from 12.
+        "tab_motion": fd(32, 0x61, 0x01, [0, 0, 3, 2, 1, 1, 4, 3, 40, 1, 2, 0, 1, 0, 0, 0, 25, 0]),
+        "tab_dimming_cleared": fd(32, 0x61, 0x51, [0, 0, 3, 2, 1, 1, 4, 80, 255, 200, 1, 11]),
+        "tab_rgb_auto": fd(32, 0x61, 0x31, [0, 0, 3, 2, 1, 1, 4, 255, 128, 7, 12, 1, 0xA0, 60, 1, 3, 1, 125, 0]),
+        "tab_speed_two": fd(32, 0x61, 0x03, [0, 0, 3, 2, 1, 1, 4, 1, 50, 0, 70, 0] + [0] * 12 + [2]),
+        "tab_other_counts": fd(64, 0x61, 0x0A, [0, 0, 3, 2, 1, 1, 4, 1] + [9] * 27 + [1, 0, 1, 0, 1, 1, 2, 3, 200]),
+        "tab_manual_step": fd(64, 0x61, 0x0B, [0, 0, 3, 2, 1, 1, 4, 5, 40, 200, 1, 0xF4, 1, 2, 0, 0xE8, 3] + [7] * 32),
+        "tab_custom_points": fd(30, 0x61, 0xA9, [0, 3, 2, 1, 0, 0, 1, 10, 20, 250, 255]),
+        "tab_other_block": fd(32, 0x61, 0x01, [0, 0, 3, 2, 9, 1, 4, 255, 100]),
     }
     for name, burst in pages.items():
         write("app", "normal_" + name, b"\x00" + burst)

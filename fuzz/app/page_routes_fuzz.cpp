@@ -6,6 +6,8 @@
 #include "vantor/timeline/time_line_model.h"
 
 #include <QPushButton>
+#include "vantor/effect/dlg_effect_light_program.h"
+#include "vantor/effect/dlg_effect_light_scene_program.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -43,6 +45,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (entry.make)
                 built.emplace_back(entry.make(fakes->context, nullptr));
         }
+        // The block editor opened on mode 3, group 2, block 1, so its tabs listen too.
+        for (const auto& page : built)
+            if (auto* effect = dynamic_cast<CDlgEffectLightProgram*>(page.get()))
+                effect->blockEditor()->prepare(TimeLineSelection{3, 2, 1});
         return built;
     }();
     // The recording dialog lives only while open; bit 1 of the first byte has it wait for the

@@ -161,13 +161,14 @@ TEST_F(EffectPageTest, ThirteenGroupsThatFitDoNotScrollUpAndDown)
 
 TEST_F(EffectPageTest, BlockEditorTabsWithoutTheirEditorSaySo)
 {
-    // The default channel summary allows all 13 tabs.
+    // The default channel summary allows all 13 tabs; the two colour plates and the two pattern
+    // wheels have no page yet.
     CDlgEffectLightSceneProgram* editor = page->blockEditor();
     editor->prepare(TimeLineSelection{3, 2, 1});
     int placeholders = 0;
     for (const QLabel* label : editor->findChildren<QLabel*>())
         placeholders += label->text() == QStringLiteral("此功能尚未提供");
-    EXPECT_EQ(placeholders, 13);
+    EXPECT_EQ(placeholders, 4);
 }
 
 TEST_F(EffectPageTest, AModeChangeWhilePreviewingStopsThePreviewFirst)

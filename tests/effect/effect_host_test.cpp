@@ -66,7 +66,7 @@ protected:
 
 TEST_F(EffectTabHostTest, ATestTabIsOneEntryBuiltWithTheContextTheBlockAndTheEditor)
 {
-    groupSummary(3, {0, 0, 0, 1, 0, 1, 0, 1});  // RGB, speed, manual
+    groupSummary(3, {0, 0, 1, 0, 0, 1, 0, 1});  // colour plate, speed, manual
     CDlgEffectLightSceneProgram dialog(fake.context, {}, nullptr, withTestTab(TabKind::Speed, &built));
     dialog.prepare(TimeLineSelection{4, 3, 2});
 

@@ -5,6 +5,7 @@
 #include "vantor/tabs/figure_lists.h"
 #include "vantor/tabs/tab_controls.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -113,6 +114,9 @@ CDlgTab1CustomPoints::CDlgTab1CustomPoints(PageContext& context, EffectBlockEdit
     glide_ = new QRadioButton(QStringLiteral("滑步"), this);
     jump_ = new QRadioButton(QStringLiteral("跳帧"), this);
     jump_->setChecked(true);
+    auto* states = new QButtonGroup(this);
+    states->addButton(glide_);
+    states->addButton(jump_);
     auto* grid = new QGridLayout;
     for (int point = 1; point <= 2; ++point) {
         grid->addWidget(new QLabel(QStringLiteral("点%1").arg(point), this), point, 0);
@@ -126,14 +130,18 @@ CDlgTab1CustomPoints::CDlgTab1CustomPoints(PageContext& context, EffectBlockEdit
         }
     }
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("确定"));
+    ok_ = buttons->button(QDialogButtonBox::Ok);
+    ok_->setText(QStringLiteral("确定"));
+    // Closing before the points have come would drop what was typed: the write waits for them.
+    ok_->setEnabled(false);
+    ok_->setToolTip(QStringLiteral("正在读取控制器中的自定义点..."));
     buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("取消"));
-    auto* states = new QHBoxLayout;
-    states->addWidget(glide_);
-    states->addWidget(jump_);
-    states->addStretch();
+    auto* stateRow = new QHBoxLayout;
+    stateRow->addWidget(glide_);
+    stateRow->addWidget(jump_);
+    stateRow->addStretch();
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(states);
+    layout->addLayout(stateRow);
     layout->addLayout(grid);
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, [this] {
@@ -160,6 +168,8 @@ void CDlgTab1CustomPoints::writePoints()
 
 void CDlgTab1CustomPoints::fill(const QByteArray& record)
 {
+    ok_->setEnabled(true);
+    ok_->setToolTip(QString());
     (tab_records::valueOf(record, layout(), Name::RunState) == 1 ? glide_ : jump_)->setChecked(true);
     for (int i = 0; i < 4; ++i)
         if (const auto value = tab_records::valueOf(record, layout(), i % 2 ? Name::PointY : Name::PointX, 1 + i / 2))
@@ -169,7 +179,7 @@ void CDlgTab1CustomPoints::fill(const QByteArray& record)
 void CDlgTab1CustomPoints::keyPressEvent(QKeyEvent* event)
 {
     // Enter writes and keeps the dialog open; "确定" writes and closes.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && ok_->isEnabled()) {
         writePoints();
         return;
     }

@@ -36,6 +36,7 @@ public:
 
     QLineEdit* pointEdit(int point, bool y) const { return edits_[size_t((point - 1) * 2 + (y ? 1 : 0))]; }
     QRadioButton* glideButton() const { return glide_; }
+    QPushButton* okButton() const { return ok_; }
     // Reads the four boxes (each bounded to 0-255) and writes.
     void writePoints();
 
@@ -46,5 +47,6 @@ protected:
 private:
     QRadioButton* glide_ = nullptr;
     QRadioButton* jump_ = nullptr;
+    QPushButton* ok_ = nullptr;
     std::array<QLineEdit*, 4> edits_{};
 };

@@ -6,6 +6,7 @@
 #include "vantor/tabs/manual_steps.h"
 #include "vantor/tabs/tab_controls.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,5 +1,6 @@
 #include "vantor/tabs/effect_tab_base.h"
 
+#include "controls/wheel_policy.h"
 #include "vantor/effect/block_editor.h"
 #include "vantor/link/link_status.h"
 #include "vantor/link/receive_dispatcher.h"
@@ -67,6 +68,8 @@ EffectTabBase::EffectTabBase(PageContext& context, EffectBlockEditor& editor, Ef
         refreshEnabling();
     });
     rule_.watch(recordKey());
+    // Also when the editor is opened without a page around it; controls added below are covered.
+    wheel_policy::applyTo(this);
 }
 
 EffectTabBase::~EffectTabBase() = default;
@@ -257,6 +260,11 @@ QWidget* EffectTabBase::addEnableRadios()
     enable_ = new QRadioButton(QStringLiteral("启用"), box);
     disable_ = new QRadioButton(QStringLiteral("不启用"), box);
     disable_->setChecked(true);
+    // A group of their own: left to auto-exclusion they would be taken together with the
+    // editor's "图形"/"手动" radios, which are found among all the dialog's descendants.
+    auto* group = new QButtonGroup(box);
+    group->addButton(enable_);
+    group->addButton(disable_);
     layout->addWidget(enable_);
     layout->addWidget(disable_);
     layout->addStretch();
@@ -311,7 +319,7 @@ void EffectTabBase::setFixtureHas(SliderRow& row, bool has, Lacking lacking)
 
 void EffectTabBase::refreshEnabling()
 {
-    const bool connected = context_.link.connected();
+    const bool connected = context_.link.isConnected();
     for (SliderRow& row : sliders_) {
         const bool usable = connected && row.unusable.isEmpty();
         const QString why = !connected ? page_texts::needsConnection() : row.unusable;
