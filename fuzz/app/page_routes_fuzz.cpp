@@ -1,16 +1,15 @@
 #include "fake_page_context.h"
 #include "vantor/app/page_table.h"
-#include "vantor/page/dlg_base.h"
+#include "vantor/effect/dlg_effect_light_program.h"
+#include "vantor/effect/dlg_effect_light_scene_program.h"
 #include "vantor/effect/effect_time_line.h"
+#include "vantor/page/dlg_base.h"
 #include "vantor/recording/dlg_dmx_record.h"
 #include "vantor/timeline/time_line_model.h"
 
-#include <QPushButton>
-#include "vantor/effect/dlg_effect_light_program.h"
-#include "vantor/effect/dlg_effect_light_scene_program.h"
-
 #include <QApplication>
 #include <QByteArray>
+#include <QPushButton>
 
 #include <cstddef>
 #include <cstdint>
