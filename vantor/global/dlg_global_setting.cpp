@@ -1,5 +1,6 @@
 #include "vantor/global/dlg_global_setting.h"
 
+#include "vantor/global/dlg_dimming.h"
 #include "vantor/global/dlg_global_setting_channel_testing.h"
 #include "vantor/global/dlg_global_setting_effect_light_test.h"
 #include "vantor/link/link_status.h"
@@ -119,7 +120,10 @@ CDlgGlobalSetting::CDlgGlobalSetting(PageContext& context, QWidget* parent)
     connect(dmxTest_, &QPushButton::clicked, dmxDialog_, &CDlgGlobalSettingChannelTesting::exec);
 
     dimming_ = new QPushButton(QStringLiteral("调光设置"), this);
-    dimming_->setToolTip(QStringLiteral("此功能尚未提供"));
+    connect(dimming_, &QPushButton::clicked, this, [this, &context] {
+        CDlgDimming dialog(context, this);
+        dialog.exec();
+    });
 
     hint_ = new QLabel(this);
     auto* right = new QVBoxLayout;
@@ -176,11 +180,10 @@ void CDlgGlobalSetting::showInformation()
 void CDlgGlobalSetting::applyConnection(bool connected)
 {
     // Offline a change would go nowhere and the combo would show what the controller never got.
-    QList<QWidget*> writing{ambientOn_, ambientOff_, groupTest_, dmxTest_};
+    QList<QWidget*> writing{ambientOn_, ambientOff_, groupTest_, dmxTest_, dimming_};
     for (QComboBox* combo : combos_)
         writing << combo;
     connection_controls::enableWhenConnected(writing, connected);
     channelTest_->setEnabled(false);
-    dimming_->setEnabled(false);
     hint_->setText(connected ? QString() : QStringLiteral("未连接控制器。") + page_texts::needsConnection());
 }
