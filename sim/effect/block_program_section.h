@@ -48,7 +48,12 @@ inline constexpr RecordKind kRecordKinds[] = {
     {0x03, 32},                          // speed
     {0x0A, 64},                          // other control
     {0x0B, 64},                          // manual programming, with the block's manual/graphic state
+    {0xA9, 30},                          // the motion tab's custom points (kept from byte 11)
 };
+
+// The custom points frame addresses its block in bytes 6-8 and starts its fields at byte 11.
+inline constexpr std::uint8_t kCustomPointsSub = 0xA9;
+inline constexpr int kCustomPointsFirstField = 11;
 
 // Frame length of a scene program record of this sub-command, 0 for any other.
 int recordLength(std::uint8_t sub);

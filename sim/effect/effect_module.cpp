@@ -4,6 +4,7 @@
 #include "sim/core/wire.h"
 #include "sim/effect/block_program_section.h"
 #include "sim/effect/effect_program_image.h"
+#include "sim/effect/fixture_channel_facts.h"
 #include "sim/protocol/table_module.h"
 
 #include <algorithm>
@@ -33,7 +34,10 @@ constexpr std::uint8_t kPaste = 0xAA;
 constexpr std::uint8_t kRead = 0;
 constexpr std::uint8_t kWrite = 1;
 constexpr std::uint8_t kReadAllGroups = 2;
+constexpr std::uint8_t kPreviewStart = 2;
+constexpr std::uint8_t kPreviewStop = 3;
 constexpr std::uint8_t kCopyAction = 4;
+constexpr std::uint8_t kSetAllAction = 5;
 
 constexpr int kSubByte = 4;
 constexpr int kActionByte = 5;
@@ -316,12 +320,116 @@ void answerBlockProgram(const QByteArray& in, const QByteArray& program, int mod
         wire::put(frame, kManualStepByte, std::uint8_t(step));
     if (sub == kManualRecord)
         wire::put(frame, kManualChannelsByte, std::uint8_t(std::min(fixtures.channelCount, kMostManualChannels)));
+    putFixtureChannelFacts(frame, sub, ctx.state(), group);
     ctx.answerFrame(frame);
+}
+
+// A preview plays on the fixtures and changes nothing kept; the last one is noted (not saved
+// with the block) so a test can see what played.
+void notePreview(const QByteArray& in, const QByteArray&, int, ControllerContext& ctx)
+{
+    ctx.state().records[QStringLiteral("effect-preview/last")] = in;
 }
 
 ModeRecord blockProgramRecord()
 {
-    return {writeBlockProgram, {{kRead, answerBlockProgram}}};
+    return {writeBlockProgram, {{kRead, answerBlockProgram}, {kPreviewStart, notePreview}, {kPreviewStop, notePreview}}};
+}
+
+// The stored record of a manual step, or an empty one for that step under the block's state.
+QByteArray manualStepBody(const bp::Programs& programs, bp::Slot slot, int step)
+{
+    const auto found = programs.find(bp::Key{slot.group, slot.block, kManualRecord, step});
+    if (found != programs.end())
+        return found->second;
+    QByteArray body(bp::bodyLength(kManualRecord), '\0');
+    constexpr int state = kManualStateByte - bp::kFirstField;
+    for (const auto& [key, other] : programs)
+        if (key.group == slot.group && key.block == slot.block && key.sub == kManualRecord) {
+            body[state] = other[state];
+            break;
+        }
+    wire::put(body, kManualStepByte - bp::kFirstField, std::uint8_t(step));
+    return body;
+}
+
+bool isStep(int step)
+{
+    return step >= 1 && step <= bp::kSteps;
+}
+
+// One step of a block onto a step of (usually the same) block: source mode, group, block, 1,
+// step at byte 10, the target the same way at byte 15. The copy takes the target's step number
+// and block state.
+void copyManualStep(const Unit& in, ControllerContext& ctx)
+{
+    const int sourceMode = at(in.bytes, kCopySource);
+    const int targetMode = at(in.bytes, kCopyTarget);
+    const bp::Slot source{at(in.bytes, kCopySource + 1), at(in.bytes, kCopySource + 2)};
+    const bp::Slot target{at(in.bytes, kCopyTarget + 1), at(in.bytes, kCopyTarget + 2)};
+    const int sourceStep = at(in.bytes, kCopySource + 4);
+    const int targetStep = at(in.bytes, kCopyTarget + 4);
+    if (!isMode(sourceMode) || !isMode(targetMode) || !bp::isBlockAddress(source.group, source.block) ||
+        !bp::isBlockAddress(target.group, target.block) || !isStep(sourceStep) || !isStep(targetStep))
+        return;
+    QByteArray body = manualStepBody(bp::programsOf(image(ctx, sourceMode)), source, sourceStep);
+    const QByteArray targetImage = image(ctx, targetMode);
+    bp::Programs programs = bp::programsOf(targetImage);
+    const QByteArray targetBody = manualStepBody(programs, target, targetStep);
+    for (int byte : {kManualStepByte, kManualStateByte})
+        body[byte - bp::kFirstField] = targetBody[byte - bp::kFirstField];
+    programs[bp::Key{target.group, target.block, kManualRecord, targetStep}] = body;
+    store(ctx, targetMode, bp::withPrograms(targetImage, programs));
+}
+
+// Every channel of one step to the value in byte 6: mode, group, block in bytes 7-9, the step
+// in byte 12.
+constexpr int kSetAllValue = 6;
+constexpr int kFirstChannelByte = 22;
+
+void setManualStepChannels(const Unit& in, ControllerContext& ctx)
+{
+    const int mode = at(in.bytes, kModeByte);
+    const bp::Slot slot{at(in.bytes, kGroupByte), at(in.bytes, kBlockByte)};
+    const int step = at(in.bytes, kManualStepByte);
+    if (!isMode(mode) || !bp::isBlockAddress(slot.group, slot.block) || !isStep(step))
+        return;
+    const QByteArray program = image(ctx, mode);
+    bp::Programs programs = bp::programsOf(program);
+    QByteArray body = manualStepBody(programs, slot, step);
+    for (int channel = 0; channel < kMostManualChannels; ++channel)
+        body[kFirstChannelByte - bp::kFirstField + channel] = char(at(in.bytes, kSetAllValue));
+    programs[bp::Key{slot.group, slot.block, kManualRecord, step}] = body;
+    store(ctx, mode, bp::withPrograms(program, programs));
+}
+
+// The motion tab's custom points of a block: mode, group, block in bytes 6-8, fields from
+// byte 11; kept with the block's programs so a paste or a backup carries them.
+void onCustomPoints(const Unit& in, ControllerContext& ctx)
+{
+    const int mode = at(in.bytes, 6);
+    const bp::Slot slot{at(in.bytes, 7), at(in.bytes, 8)};
+    if (!isMode(mode) || !bp::isBlockAddress(slot.group, slot.block))
+        return;
+    const bp::Key key{slot.group, slot.block, bp::kCustomPointsSub, 0};
+    const int length = bp::bodyLength(bp::kCustomPointsSub);
+    const std::uint8_t action = at(in.bytes, kActionByte);
+    const QByteArray program = image(ctx, mode);
+    bp::Programs programs = bp::programsOf(program);
+    if (action == kWrite) {
+        programs[key] = in.bytes.mid(bp::kCustomPointsFirstField, length).leftJustified(length, '\0');
+        store(ctx, mode, bp::withPrograms(program, programs));
+        return;
+    }
+    if (action != kRead)
+        return;
+    QByteArray frame = wire::replyFrame(kEffect, ctx.model(), bp::kCustomPointsSub, bp::recordLength(bp::kCustomPointsSub));
+    for (int i : {6, 7, 8})
+        wire::put(frame, i, at(in.bytes, i));
+    const auto found = programs.find(key);
+    if (found != programs.end())
+        frame.replace(bp::kCustomPointsFirstField, length, found->second);
+    ctx.answerFrame(frame);
 }
 
 void copyMode(const Unit& in, ControllerContext& ctx)
@@ -337,12 +445,17 @@ void copyMode(const Unit& in, ControllerContext& ctx)
     ctx.answerFrame(wire::replyFrame(kSystem, ctx.model(), kCopyFinished, 20));
 }
 
-// Sub-command 0x0B is the manual tab's record of a block, and with action 4 the copy of a whole
-// mode.
+// Sub-command 0x0B is the manual tab's record of a block; with action 4 the copy of a whole mode
+// (FF after the source mode) or of one manual step, with action 5 the set-all of a step.
 void onManualRecordOrModeCopy(const ModeRecord& manualRecord, const Unit& in, ControllerContext& ctx)
 {
-    if (at(in.bytes, kActionByte) == kCopyAction)
+    const std::uint8_t action = at(in.bytes, kActionByte);
+    if (action == kCopyAction && at(in.bytes, kModeCopyFill) == 0xFF)
         copyMode(in, ctx);
+    else if (action == kCopyAction)
+        copyManualStep(in, ctx);
+    else if (action == kSetAllAction)
+        setManualStepChannels(in, ctx);
     else
         handleModeRecord(manualRecord, in, ctx);
 }
@@ -414,12 +527,13 @@ void installEffectModule(CommandRegistry& registry)
     onModeRecord(registry, kSegments, {writeSegments, {{kRead, answerSegments}}});
     onModeRecord(registry, kSegmentMask, {writeSegmentMask, {{kRead, answerSegmentMask}}, 6});
     for (const bp::RecordKind& kind : bp::kRecordKinds)
-        if (kind.sub != kManualRecord)
+        if (kind.sub != kManualRecord && kind.sub != bp::kCustomPointsSub)
             onModeRecord(registry, kind.sub, blockProgramRecord());
     registry.onCommand(kEffect, kManualRecord, [record = blockProgramRecord()](const Unit& in, ControllerContext& ctx) {
         onManualRecordOrModeCopy(record, in, ctx);
     });
     registry.onCommand(kEffect, kPaste, onPaste);
+    registry.onCommand(kEffect, bp::kCustomPointsSub, onCustomPoints);
 }
 
 }  // namespace roomsim

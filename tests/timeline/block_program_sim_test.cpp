@@ -251,15 +251,143 @@ TEST_F(BlockPrograms, AModeCopyCarriesItsPrograms)
     EXPECT_EQ(read(0x0B, 64, {5, 1, 1}, kManualStep).mid(15, 48), manual.mid(15, 48));
 }
 
-TEST_F(BlockPrograms, AManualStepCopyIsNoModeCopy)
+// Copy of a manual step: 0x0B action 4, source (mode, group, block, 1, step) at 10, target at
+// 15 and again at 20.
+QByteArray copyStep(Address s, int sourceStep, Address t, int targetStep)
+{
+    return command({0xFA, 30, 0x61, kModel, 0x0B, 4, 0, 0, 0, 0, s.mode, s.group, s.block, 1, sourceStep, t.mode,
+                    t.group, t.block, 1, targetStep, t.mode, t.group, t.block, 1, targetStep},
+                   30);
+}
+
+// Every channel of a step: 0x0B action 5, value at 6, mode group block at 7-9, FF at 11, step at 12.
+QByteArray setAll(Address a, int step, int value)
+{
+    return command({0xFA, 30, 0x61, kModel, 0x0B, 5, value, a.mode, a.group, a.block, 0, 0xFF, step}, 30);
+}
+
+TEST_F(BlockPrograms, AManualStepCopyCopiesThatStepOnlyAndIsNoModeCopy)
+{
+    const QByteArray manual = manualRecord({3, 1, 1});
+    send(manual);
+    send(program(0x0B, 64, 1, {5, 1, 1}, {{12, 5}, {22, 99}}));
+    const auto modeFive = controller.state().files.at({17, 5});
+
+    EXPECT_TRUE(send(copyStep({3, 1, 1}, kManualStep, {3, 1, 1}, 5)).empty());
+
+    const QByteArray copied = read(0x0B, 64, {3, 1, 1}, 5);
+    EXPECT_EQ(quint8(copied[12]), 5);  // the step it now is
+    EXPECT_EQ(quint8(copied[15]), 1);  // the block's manual state
+    EXPECT_EQ(copied.mid(16, 38), manual.mid(16, 38));
+    EXPECT_EQ(read(0x0B, 64, {3, 1, 1}, kManualStep).mid(12, 51), manual.mid(12, 51));
+    EXPECT_EQ(controller.state().files.at({17, 5}), modeFive);
+}
+
+TEST_F(BlockPrograms, AStepCopyFromAnUnwrittenStepEmptiesTheTargetAndBadStepsAreIgnored)
 {
     send(manualRecord({3, 1, 1}));
+    send(copyStep({3, 1, 1}, 7, {3, 1, 1}, kManualStep));
+    EXPECT_EQ(read(0x0B, 64, {3, 1, 1}, kManualStep).mid(22, 32), QByteArray(32, '\0'));
+
+    send(manualRecord({3, 1, 1}));
     const auto before = controller.state().files;
-    // Step 2 of (3, 1, 1) onto its step 5.
-    const QByteArray stepCopy = command(
-        {0xFA, 30, 0x61, kModel, 0x0B, 4, 0, 0, 0, 0, 3, 1, 1, 1, 2, 3, 1, 1, 1, 5, 3, 1, 1, 1, 5}, 30);
-    EXPECT_TRUE(send(stepCopy).empty());
-    EXPECT_EQ(controller.state().files, before);
+    for (const QByteArray& frame : {copyStep({3, 1, 1}, 0, {3, 1, 1}, 5), copyStep({3, 1, 1}, 2, {3, 1, 1}, 33),
+                                    copyStep({3, 1, 1}, 2, {3, 31, 1}, 5), setAll({3, 1, 1}, 0, 255),
+                                    setAll({3, 1, 21}, 2, 255)}) {
+        SCOPED_TRACE(frame.toHex(' ').toStdString());
+        EXPECT_TRUE(send(frame).empty());
+        EXPECT_EQ(controller.state().files, before);
+    }
+}
+
+TEST_F(BlockPrograms, SetAllFillsEveryChannelOfTheStepAndKeepsItsOtherFields)
+{
+    const QByteArray manual = manualRecord({3, 1, 1});
+    send(manual);
+    for (int value : {255, 0}) {
+        SCOPED_TRACE(value);
+        EXPECT_TRUE(send(setAll({3, 1, 1}, kManualStep, value)).empty());
+        const QByteArray step = read(0x0B, 64, {3, 1, 1}, kManualStep);
+        EXPECT_EQ(step.mid(22, 32), QByteArray(32, char(value)));
+        EXPECT_EQ(step.mid(12, 10), manual.mid(12, 10));
+    }
+    // Another step of the block is untouched.
+    send(program(0x0B, 64, 1, {3, 1, 1}, {{12, 3}, {15, 1}, {22, 40}}));
+    send(setAll({3, 1, 1}, kManualStep, 255));
+    EXPECT_EQ(quint8(read(0x0B, 64, {3, 1, 1}, 3)[22]), 40);
+}
+
+TEST_F(BlockPrograms, APreviewPlaysWithoutChangingTheBlockOrAnswering)
+{
+    const QByteArray rgb = rgbRecord({3, 1, 1});
+    send(rgb);
+    const auto before = controller.state().files;
+    for (int action : {2, 3}) {
+        SCOPED_TRACE(action);
+        const QByteArray preview = program(0x31, 32, action, {3, 1, 1}, {{12, 1}, {19, 0}});
+        EXPECT_TRUE(send(preview).empty());
+        EXPECT_EQ(controller.state().files, before);
+        EXPECT_EQ(controller.state().record(QStringLiteral("effect-preview/last")), preview);
+    }
+    EXPECT_EQ(read(0x31, 32, {3, 1, 1}).mid(12, 19), rgb.mid(12, 19));
+}
+
+// Custom points: FA 1E 61 model A9 action, mode group block at 6-8, run state 11, points 12-15.
+QByteArray customPoints(int action, Address a, std::initializer_list<std::pair<int, int>> fields = {})
+{
+    return command({0xFA, 30, 0x61, kModel, 0xA9, action, a.mode, a.group, a.block}, 30, fields);
+}
+
+TEST_F(BlockPrograms, CustomPointsAreKeptPerBlockAndTravelWithAPaste)
+{
+    EXPECT_TRUE(send(customPoints(1, {3, 2, 4}, {{11, 1}, {12, 10}, {13, 20}, {14, 250}, {15, 255}})).empty());
+    const auto answer = send(customPoints(0, {3, 2, 4}));
+    ASSERT_EQ(answer.size(), 1u);
+    EXPECT_EQ(answer[0].bytes.left(9), QByteArray::fromHex("FD 1E 61 B3 A9 00 03 02 04"));
+    EXPECT_EQ(answer[0].bytes.mid(11, 5), QByteArray::fromHex("01 0A 14 FA FF"));
+    EXPECT_EQ(answer[0].bytes.size(), 30);
+    // Another block has none; a paste carries them.
+    EXPECT_EQ(send(customPoints(0, {3, 2, 5})).at(0).bytes.mid(11, 5), QByteArray(5, '\0'));
+    send(paste({3, 2, 4}, {3, 2, 5}));
+    EXPECT_EQ(send(customPoints(0, {3, 2, 5})).at(0).bytes.mid(11, 5), QByteArray::fromHex("01 0A 14 FA FF"));
+    EXPECT_TRUE(send(customPoints(0, {3, 31, 5})).empty());
+}
+
+// Channel data of group n: the channel-type code of each channel.
+QByteArray channelTypes(std::initializer_list<int> codes)
+{
+    QByteArray types;
+    for (int code : codes)
+        types.append(char(code));
+    return types;
+}
+
+TEST_F(BlockPrograms, SpeedAndOtherControlAnswersSayWhichChannelsTheFixtureHas)
+{
+    struct Case {
+        const char* what;
+        QByteArray types;
+        int speedChannels;
+        QByteArray fixed;  // iris, frost, zoom, focus, prism, prism rotation, reset
+        int custom;
+        int colours;
+    };
+    const Case cases[] = {
+        {"none", {}, 0, QByteArray(7, '\0'), 0, 0},
+        {"spot", channelTypes({1, 3, 5, 6, 13, 17, 18}), 1, QByteArray::fromHex("01000000010101"), 0, 0},
+        {"two speeds, zoom, focus, frost", channelTypes({5, 5, 5, 15, 14, 16}), 2, QByteArray::fromHex("00010101000000"), 0, 0},
+        {"three custom, twelve colours", channelTypes({19, 19, 19, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10}), 0,
+         QByteArray(7, '\0'), 3, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        controller.state().records[QStringLiteral("channel-data/6")] = c.types;
+        EXPECT_EQ(quint8(read(0x03, 32, {2, 6, 1})[29]), c.speedChannels);
+        const QByteArray other = read(0x0A, 64, {2, 6, 1});
+        EXPECT_EQ(other.mid(40, 7), c.fixed);
+        EXPECT_EQ(quint8(other[47]), c.custom);
+        EXPECT_EQ(quint8(other[48]), c.colours);
+    }
 }
 
 TEST_F(BlockPrograms, AModeFileWithoutProgramsOrWithACutTailStillAnswers)
