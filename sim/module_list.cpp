@@ -2,6 +2,7 @@
 
 #include "sim/central/central_module.h"
 #include "sim/effect/effect_module.h"
+#include "sim/figure/figure_module.h"
 #include "sim/global/tests_module.h"
 #include "sim/protocol/config_module.h"
 #include "sim/protocol/file_module.h"
@@ -25,6 +26,7 @@ void installAllModules(CommandRegistry& registry)
     installCentralModule(registry);
     installTestsModule(registry);
     installRdmModule(registry);
+    installFigureModule(registry);
 }
 
 }  // namespace roomsim
