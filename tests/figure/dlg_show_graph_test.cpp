@@ -3,6 +3,7 @@
 
 #include "fake_page_context.h"
 
+#include "common/controller_protocol.h"
 #include "common/gbk_text.h"
 #include "controls/my_numeric_edit.h"
 #include "vantor/model/figure_record.h"
@@ -24,6 +25,7 @@ QByteArray figureAnswer(FigureTable table, int number, const figure_geometry::Po
     QByteArray frame = figure_record::writeFrame(kModel, {table, number, points, name}, 1);
     frame[0] = char(0xFD);
     frame[5] = 0;
+    frame[63] = char(controller_protocol::checksum(frame, 63));
     return frame;
 }
 
@@ -35,7 +37,11 @@ QByteArray readFile(const QString& path)
 
 class FigureDialogTest : public ::testing::Test {
 protected:
-    FigureDialogTest() { fakes.status.connectAs(kModel); }
+    FigureDialogTest()
+    {
+        fakes.status.connectAs(kModel);
+        readNamesAtConnection();
+    }
 
     std::unique_ptr<CDlgShowGraph> open(FigureTable table, int number, int mode = 4)
     {
@@ -50,6 +56,13 @@ protected:
             if (sent.frame.size() == 64 && sent.frame[2] == char(0x61) && sent.frame[5] == char(action))
                 frames << sent.frame;
         return frames;
+    }
+    // What the connect-time reads leave: names 1 to 120 known, all empty.
+    void readNamesAtConnection()
+    {
+        for (FigureTable table : {FigureTable::Motion, FigureTable::Colour})
+            for (int n = 1; n <= 120; ++n)
+                fakes.feed.figureWritten(table, n, QString());
     }
     void nameAll(FigureTable table, int from, int to)
     {

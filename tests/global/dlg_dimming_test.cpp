@@ -30,6 +30,11 @@ QByteArray sceneAnswer(int scene, std::uint8_t fill)
         record[8 + i] = char(10);
         record[20 + i] = char(20 + 2 * i);
     }
+    return record;
+}
+
+QByteArray sealed(QByteArray record)
+{
     record[94] = char(controller_protocol::checksum(record, 94));
     return record;
 }
@@ -69,8 +74,8 @@ protected:
     }
     void answerBoth()
     {
-        fakes.dispatcher.dispatch(sceneAnswer(25, 0x25));
-        fakes.dispatcher.dispatch(sceneAnswer(26, 0x26));
+        fakes.dispatcher.dispatch(sealed(sceneAnswer(25, 0x25)));
+        fakes.dispatcher.dispatch(sealed(sceneAnswer(26, 0x26)));
     }
 
     FakePageContext fakes;
@@ -92,10 +97,10 @@ TEST_F(DimmingDialogTest, AnswersFillTheControls)
     lower[10] = char(99);   // anything but 10 is "不可控"
     lower[21] = char(40);
     lower[22] = char(120);  // no limit: left as it was
-    fakes.dispatcher.dispatch(lower);
+    fakes.dispatcher.dispatch(sealed(lower));
     QByteArray upper = sceneAnswer(26, 0);
     upper[23] = char(60);
-    fakes.dispatcher.dispatch(upper);
+    fakes.dispatcher.dispatch(sealed(upper));
 
     EXPECT_EQ(dialog->controllableCombo(0)->currentText(), QStringLiteral("可控"));
     EXPECT_EQ(dialog->controllableCombo(1)->currentText(), QStringLiteral("不可控"));
@@ -110,7 +115,6 @@ TEST_F(DimmingDialogTest, AnswersFillTheControls)
 
 TEST_F(DimmingDialogTest, EachEditWritesOnlyItsByteOfTheReceivedRecord)
 {
-    answerBoth();
     struct Case {
         const char* what;
         std::function<void(CDlgDimming&)> edit;
@@ -125,11 +129,15 @@ TEST_F(DimmingDialogTest, EachEditWritesOnlyItsByteOfTheReceivedRecord)
         {"upper limit 100 for circuit 4", [](CDlgDimming& d) { d.upperCombo(3)->setCurrentIndex(50); }, 26, 23, 100},
     };
     for (const Case& c : cases) {
+        dialog = std::make_unique<CDlgDimming>(fakes.context);
+        dialog->show();
+        answerBoth();
         fakes.sender.sent.clear();
         const QByteArray before = sceneAnswer(c.scene, std::uint8_t(0x25 + c.scene - 25));
         c.edit(*dialog);
         const QList<QByteArray> writes = writesOf(c.scene);
         ASSERT_EQ(writes.size(), 1) << c.what;
+        EXPECT_TRUE(writesOf(c.scene == 25 ? 26 : 25).isEmpty()) << c.what;
         const QByteArray& frame = writes[0];
         ASSERT_EQ(frame.size(), 95) << c.what;
         EXPECT_EQ(std::uint8_t(frame[0]), 0xFA) << c.what;
@@ -137,14 +145,11 @@ TEST_F(DimmingDialogTest, EachEditWritesOnlyItsByteOfTheReceivedRecord)
         EXPECT_EQ(std::uint8_t(frame[2]), 0x32) << c.what;
         EXPECT_EQ(std::uint8_t(frame[c.byte]), c.value) << c.what;
         EXPECT_EQ(std::uint8_t(frame[94]), controller_protocol::checksum(frame, 94)) << c.what;
-        for (int i = 4; i < 94; ++i)
-            if (i != c.byte)
+        for (int i = 4; i < 94; ++i) {
+            if (i != c.byte) {
                 EXPECT_EQ(frame[i], before[i]) << c.what << ": byte " << i << " kept";
-        // Put it back so the next case starts from the answer.
-        fakes.dispatcher.dispatch(sceneAnswer(c.scene, std::uint8_t(0x25 + c.scene - 25)));
-        dialog->controllableCombo(2)->blockSignals(true);
-        dialog->controllableCombo(2)->setCurrentIndex(0);
-        dialog->controllableCombo(2)->blockSignals(false);
+            }
+        }
     }
 }
 
@@ -154,7 +159,7 @@ TEST_F(DimmingDialogTest, NothingIsWrittenBeforeItsRecordCame)
     dialog->controllableCombo(0)->setCurrentIndex(1);
     EXPECT_TRUE(sentWith(0x32).isEmpty()) << "neither record has come";
 
-    fakes.dispatcher.dispatch(sceneAnswer(26, 0x26));
+    fakes.dispatcher.dispatch(sealed(sceneAnswer(26, 0x26)));
     const QList<QByteArray> upper = writesOf(26);
     ASSERT_EQ(upper.size(), 1) << "the held edit goes out onto the record as it came";
     EXPECT_EQ(std::uint8_t(upper[0][21]), 60);
