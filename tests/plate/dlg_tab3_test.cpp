@@ -6,6 +6,8 @@
 
 #include "vantor/effect/block_editor.h"
 
+#include "common/controller_protocol.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -37,6 +39,7 @@ QByteArray answerOf(std::uint8_t sub, EffectBlockKey key, std::initializer_list<
     frame[9] = char(key.block);
     for (auto [at, value] : bytes)
         frame[at] = char(value);
+    frame[31] = char(controller_protocol::checksum(frame, 31));
     return frame;
 }
 
@@ -55,6 +58,7 @@ QByteArray listOf(std::uint8_t sub, EffectBlockKey key, int which, int count, st
     for (int i = 0; i < 4; ++i)
         frame[12 + i] = char(ticks[size_t(i)]);
     frame[16] = char(picked);
+    frame[19] = char(controller_protocol::checksum(frame, 19));
     return frame;
 }
 

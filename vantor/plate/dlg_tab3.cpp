@@ -133,6 +133,9 @@ CDlgTab3::CDlgTab3(const EffectTabCall& call)
 
     preview_ = new QPushButton(QStringLiteral("预览"), this);
     stopPreview_ = new QPushButton(QStringLiteral("停止预览"), this);
+    // Enter confirms a value box; it must never start a preview too.
+    preview_->setAutoDefault(false);
+    stopPreview_->setAutoDefault(false);
     connect(preview_, &QPushButton::clicked, this, [this] { preview(plate_record::PreviewStart); });
     connect(stopPreview_, &QPushButton::clicked, this, [this] { preview(plate_record::PreviewStop); });
 
