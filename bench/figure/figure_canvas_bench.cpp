@@ -5,6 +5,7 @@
 #include "vantor/figure/figure_geometry.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QMouseEvent>
 
 #include <algorithm>
@@ -43,7 +44,9 @@ int main(int argc, char** argv)
         figure_geometry::Shape shape;
         CDlgPageShowGraph canvas(shape, gradient);
         canvas.show();
-        canvas.repaint();
+        // Painted into an image: offscreen, a repaint of the window may draw nothing.
+        QImage frame(canvas.size(), QImage::Format_ARGB32_Premultiplied);
+        canvas.render(&frame);
         // Point 1 travels round a circle about the middle of the plane.
         const QPoint start = CDlgPageShowGraph::toCanvas(shape.points()[0]);
         mouse(canvas, QEvent::MouseButtonPress, start);
@@ -55,7 +58,7 @@ int main(int argc, char** argv)
                 QPoint(128 + int(100 * std::cos(angle)), 128 + int(100 * std::sin(angle))));
             const double before = threadCpuMs();
             mouse(canvas, QEvent::MouseMove, at);
-            canvas.repaint();
+            canvas.render(&frame);
             ms.push_back(threadCpuMs() - before);
         }
         mouse(canvas, QEvent::MouseButtonRelease, start);

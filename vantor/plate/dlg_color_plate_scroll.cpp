@@ -18,7 +18,7 @@ QIcon colourPicture(int slot)
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QColor colour = slot == 1 ? QColor(Qt::white) : QColor::fromHsv((slot - 2) * 360 / 19, 230, 240);
+    const QColor colour = slot == 1 ? QColor(Qt::white) : QColor::fromHsv((slot - 2) * 360 / 19 % 360, 230, 240);
     painter.setPen(Qt::darkGray);
     painter.setBrush(colour);
     painter.drawEllipse(2, 2, kPicture - 4, kPicture - 4);
