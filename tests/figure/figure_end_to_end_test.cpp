@@ -104,6 +104,8 @@ TEST_F(FiguresAgainstSimulator, DimmingEditsOnlyTheirBytesAndCancelEndsTheSettin
     QByteArray lower(95, char(0x33));
     QByteArray upper(95, char(0x44));
     lower[1] = upper[1] = char(95);  // the length byte the answer keeps
+    lower[4] = 25;
+    upper[4] = 26;
     for (int i = 0; i < 4; ++i) {
         lower[8 + i] = char(10);
         lower[20 + i] = char(10);
