@@ -199,9 +199,10 @@ TEST_F(DimmingDialogTest, EveryWayOfClosingEndsTheDimmingSettingsOnce)
         fakes.sender.sent.clear();
         closeIt(*dialog);
         EXPECT_FALSE(dialog->isVisible()) << what;
+        ASSERT_EQ(endsOfDimming().size(), 1) << what << ": sent as it closes";
         dialog.reset();
         const QList<QByteArray> ends = endsOfDimming();
-        ASSERT_EQ(ends.size(), 1) << what;
+        ASSERT_EQ(ends.size(), 1) << what << ": and only once";
         EXPECT_EQ(ends[0].size(), 20) << what;
         EXPECT_EQ(std::uint8_t(ends[0][3]), kModel) << what;
         EXPECT_EQ(ends[0].mid(6, 4), QByteArray("\x4B\x56\x4C\x47", 4)) << what << ": the guard";
