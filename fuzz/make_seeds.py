@@ -133,6 +133,23 @@ def page_route_seeds():
         write("app", "recording_" + name, b"\x02" + burst)
 
 
+
+def figure_and_plate_seeds():
+    """Figure answers (0x61/0x80, 0x81), slot lists (0xA7, 0xA8) and the dimming records 25, 26."""
+    fd = lambda length, cmd, sub, payload=(): frame(0xFD, length, cmd, sub, payload)
+    points = [240, 120, 200, 100, 170, 70, 125, 20, 100, 50, 70, 100, 20, 125, 50, 150, 100, 190, 125, 240, 140, 220, 180, 180]
+    name = list(b"wave")
+    seeds = {
+        "figure_motion": fd(64, 0x61, 0x80, [0, 0, 1, 52] + points + [len(name)] + name),
+        "figure_gradient_long_name": fd(64, 0x61, 0x81, [0, 0, 1, 61] + points + [40] + [0xD6] * 17),
+        "slot_list_colour": fd(20, 0x61, 0xA7, [0, 1, 1, 1, 1, 12, 2, 0x80, 0x80, 0, 0, 5]),
+        "slot_list_pattern_beyond": fd(20, 0x61, 0xA8, [0, 1, 1, 1, 2, 200, 40, 0xFF, 0xFF, 0xFF, 0xFF, 31]),
+        "dimming_25": fd(95, 0x31, 25, [0, 0, 0, 10, 11, 10, 99] + [0] * 8 + [20, 40, 120, 100]),
+        "dimming_26": fd(95, 0x31, 26, [0] * 15 + [60, 62, 64, 200]),
+    }
+    for name, burst in seeds.items():
+        write("app", "normal_" + name, b"\x00" + burst)
+
 def package_seeds():
     """Package files: sections (20 x BB + 30-byte name) of file records (20 x AA, index, size, bytes)."""
     def section(name):
@@ -190,6 +207,7 @@ def intake_seeds():
 if __name__ == "__main__":
     dispatcher_seeds()
     page_route_seeds()
+    figure_and_plate_seeds()
     package_seeds()
     config_package_seeds()
     intake_seeds()

@@ -5,6 +5,7 @@
 #include "sim/effect/effect_module.h"
 #include "sim/fog/fog_module.h"
 #include "sim/global/effect_test_module.h"
+#include "sim/figure/figure_module.h"
 #include "sim/global/tests_module.h"
 #include "sim/protocol/config_module.h"
 #include "sim/protocol/file_module.h"
@@ -35,6 +36,7 @@ void installAllModules(CommandRegistry& registry)
     installRecorderModule(registry);
     installFogModule(registry);
     installEffectTestModule(registry);
+    installFigureModule(registry);
 }
 
 }  // namespace roomsim

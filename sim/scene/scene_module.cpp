@@ -95,6 +95,9 @@ void installSceneModule(CommandRegistry& registry)
         wire::put(answer, 3, ctx.model());
         wire::put(answer, kSceneByte, std::uint8_t(scene));
         ctx.answerFrame(answer);
+        // Reading a dimming record opens the dimming settings; the guarded 0x64/0x09 ends them.
+        if (scene == 25 || scene == 26)
+            ctx.state().records[QStringLiteral("dimming/active")] = QByteArray(1, '\x01');
     });
 
     registry.onCommand(kWriteLight, [](const Unit& in, ControllerContext& ctx) {

@@ -5,6 +5,7 @@
 #include "group_blocks_packet.h"
 #include "vantor/effect/dlg_effect_light_scene_program.h"
 #include "vantor/effect/effect_menu_items.h"
+#include "vantor/effect/effect_tab_pages.h"
 #include "vantor/timeline/dlg_sound_control_time_line.h"
 #include "vantor/effect/effect_time_line.h"
 #include "vantor/timeline/time_line_model.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 
 using namespace effect_frames;
@@ -161,14 +163,20 @@ TEST_F(EffectPageTest, ThirteenGroupsThatFitDoNotScrollUpAndDown)
 
 TEST_F(EffectPageTest, BlockEditorTabsWithoutTheirEditorSaySo)
 {
-    // The default channel summary allows all 13 tabs; the two colour plates and the two pattern
-    // wheels have no page yet.
+    // The default channel summary allows all 13 tabs: per kind as many as it has instances.
+    const std::map<effect_tabs::TabKind, int> instances = {
+        {effect_tabs::TabKind::Motion, 1},  {effect_tabs::TabKind::Dimming, 2}, {effect_tabs::TabKind::ColourPlate, 2},
+        {effect_tabs::TabKind::Rgb, 3},     {effect_tabs::TabKind::Pattern, 2}, {effect_tabs::TabKind::Speed, 1},
+        {effect_tabs::TabKind::Other, 1},   {effect_tabs::TabKind::Manual, 1}};
+    int unbuilt = 0;
+    for (const EffectTabPage& entry : effectTabPages())
+        unbuilt += entry.make ? 0 : instances.at(entry.kind);
     CDlgEffectLightSceneProgram* editor = page->blockEditor();
     editor->prepare(TimeLineSelection{3, 2, 1});
     int placeholders = 0;
     for (const QLabel* label : editor->findChildren<QLabel*>())
         placeholders += label->text() == QStringLiteral("此功能尚未提供");
-    EXPECT_EQ(placeholders, 4);
+    EXPECT_EQ(placeholders, unbuilt);
 }
 
 TEST_F(EffectPageTest, AModeChangeWhilePreviewingStopsThePreviewFirst)

@@ -72,15 +72,15 @@ TEST_F(GlobalPageTest, WithoutAControllerNothingThatSendsIsUsable)
     EXPECT_FALSE(page.ambientOnButton()->isEnabled());
     EXPECT_FALSE(page.dmxTestButton()->isEnabled());
     EXPECT_FALSE(page.channelTestButton()->isEnabled());
+    EXPECT_FALSE(page.dimmingButton()->isEnabled());
     EXPECT_EQ(page.ambientOnButton()->toolTip(), QStringLiteral("请先连接控制器。"));
     EXPECT_EQ(page.channelTestButton()->toolTip(), QStringLiteral("请先连接控制器。"));
+    EXPECT_EQ(page.dimmingButton()->toolTip(), QStringLiteral("请先连接控制器。"));
     fakes.status.connectAs(0xB3);
     EXPECT_TRUE(page.settingCombo(GlobalSettings::Rate)->isEnabled());
     EXPECT_TRUE(page.ambientOnButton()->isEnabled());
     EXPECT_TRUE(page.channelTestButton()->isEnabled());
-    // Not offered yet, and saying so whatever the link does.
-    EXPECT_FALSE(page.dimmingButton()->isEnabled());
-    EXPECT_EQ(page.dimmingButton()->toolTip(), QStringLiteral("此功能尚未提供"));
+    EXPECT_TRUE(page.dimmingButton()->isEnabled());
 }
 
 TEST_F(GlobalPageTest, GroupTestShowsEnabledGroupsByNameAndSendsTheNewState)

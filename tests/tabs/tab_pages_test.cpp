@@ -181,10 +181,12 @@ TEST_F(TabPages, OfflineEveryControlSaysWhy)
     EXPECT_EQ(speed->toolTip(), QStringLiteral("请先连接控制器。"));
     EXPECT_FALSE(tab->previewButton()->isEnabled());
     EXPECT_FALSE(tab->figureCombo()->isEnabled());
-    EXPECT_EQ(tab->figureButton()->toolTip(), QStringLiteral("图形窗口尚未提供"));
+    EXPECT_FALSE(tab->figureButton()->isEnabled());
+    EXPECT_EQ(tab->figureButton()->toolTip(), QStringLiteral("请先连接控制器。"));
     fake.status.connectAs(kModel);
     EXPECT_TRUE(speed->isEnabled());
     EXPECT_TRUE(tab->previewButton()->isEnabled());
+    EXPECT_TRUE(tab->figureButton()->isEnabled());
 }
 
 TEST_F(TabPages, ATotalBelowTheCurrentStepGoesOntoStepOneOnceItHasCome)

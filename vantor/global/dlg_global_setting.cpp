@@ -1,5 +1,6 @@
 #include "vantor/global/dlg_global_setting.h"
 
+#include "vantor/global/dlg_dimming.h"
 #include "vantor/global/dlg_global_setting_channel_testing.h"
 #include "vantor/global/dlg_global_setting_effect_light_test.h"
 #include "vantor/global/dlg_global_setting_effect_light_test2.h"
@@ -122,7 +123,10 @@ CDlgGlobalSetting::CDlgGlobalSetting(PageContext& context, QWidget* parent)
     connect(channelTest_, &QPushButton::clicked, channelDialog_, &CDlgGlobalSettingEffectLightTest2::exec);
 
     dimming_ = new QPushButton(QStringLiteral("调光设置"), this);
-    dimming_->setToolTip(QStringLiteral("此功能尚未提供"));
+    connect(dimming_, &QPushButton::clicked, this, [this, &context] {
+        CDlgDimming dialog(context, this);
+        dialog.exec();
+    });
 
     hint_ = new QLabel(this);
     auto* right = new QVBoxLayout;
@@ -180,10 +184,9 @@ void CDlgGlobalSetting::showInformation()
 void CDlgGlobalSetting::applyConnection(bool connected)
 {
     // Offline a change would go nowhere and the combo would show what the controller never got.
-    QList<QWidget*> writing{ambientOn_, ambientOff_, groupTest_, dmxTest_, channelTest_};
+    QList<QWidget*> writing{ambientOn_, ambientOff_, groupTest_, dmxTest_, channelTest_, dimming_};
     for (QComboBox* combo : combos_)
         writing << combo;
     connection_controls::enableWhenConnected(writing, connected);
-    dimming_->setEnabled(false);
     hint_->setText(connected ? QString() : QStringLiteral("未连接控制器。") + page_texts::needsConnection());
 }

@@ -93,6 +93,11 @@ QByteArray farewell(std::uint8_t model, const controller_protocol::GuardValue& g
     return guarded(model, 0x0C, guard);
 }
 
+QByteArray endDimming(std::uint8_t model, const controller_protocol::GuardValue& guard)
+{
+    return guarded(model, 0x09, guard);
+}
+
 QByteArray restartController(std::uint8_t model)
 {
     return system(model, 0x0B, {});

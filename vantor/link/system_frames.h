@@ -37,6 +37,8 @@ QByteArray keepAlivePoll(std::uint8_t model);
 // Guarded: 0x64 sub-commands 0x08, 0x0C.
 QByteArray formatAll(std::uint8_t model, const controller_protocol::GuardValue& guard);
 QByteArray farewell(std::uint8_t model, const controller_protocol::GuardValue& guard);
+// Guarded: 0x64 sub-command 0x09, the end of the dimming settings.
+QByteArray endDimming(std::uint8_t model, const controller_protocol::GuardValue& guard);
 // 0x64 sub-command 0x0B.
 QByteArray restartController(std::uint8_t model);
 

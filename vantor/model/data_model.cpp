@@ -149,10 +149,34 @@ bool CDataModel::storeFigureNamePage(FigureTable table, const FigureNamePage& pa
     if (page.pageNo < 1 || page.pageNo > figure_name_page::kPages)
         return false;
     auto& names = table == FigureTable::Motion ? motionFigureNames_ : colourFigureNames_;
-    for (int i = 0; i < figure_name_page::kNamesPerPage; ++i)
-        names[figure_name_page::kNamesPerPage * (page.pageNo - 1) + i + 1] = page.names[size_t(i)];
+    auto& known = table == FigureTable::Motion ? motionFigureNamesKnown_ : colourFigureNamesKnown_;
+    for (int i = 0; i < figure_name_page::kNamesPerPage; ++i) {
+        const int number = figure_name_page::kNamesPerPage * (page.pageNo - 1) + i + 1;
+        names[number] = page.names[size_t(i)];
+        known.insert(number);
+    }
     emit figureNamesChanged(table);
     return true;
+}
+
+bool CDataModel::storeFigureName(FigureTable table, int number, const QString& name)
+{
+    if (number < 1 || number > kFigureNames)
+        return false;
+    auto& names = table == FigureTable::Motion ? motionFigureNames_ : colourFigureNames_;
+    auto& known = table == FigureTable::Motion ? motionFigureNamesKnown_ : colourFigureNamesKnown_;
+    known.insert(number);
+    if (names[number] == name)
+        return true;
+    names[number] = name;
+    emit figureNamesChanged(table);
+    return true;
+}
+
+bool CDataModel::figureNameKnown(FigureTable table, int number) const
+{
+    const auto& known = table == FigureTable::Motion ? motionFigureNamesKnown_ : colourFigureNamesKnown_;
+    return known.count(number) > 0;
 }
 
 void CDataModel::storeRdmDevices(const std::map<int, RdmDeviceRecord>& devices)

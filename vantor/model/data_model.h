@@ -70,6 +70,9 @@ public:
     const std::array<SceneModuleRecord, kGroups>& sceneModules() const { return sceneModules_; }
     const std::map<int, QString>& figureNames(FigureTable table) const;          // keys 1..255
     const std::map<int, RdmDeviceRecord>& rdmDevices() const { return rdmDevices_; }  // discovery order from 1
+    // Whether the controller has told the name of figure `number` (a name page, a figure answer)
+    // or the program wrote it; the connect-time pages cover only the first numbers.
+    bool figureNameKnown(FigureTable table, int number) const;
 
 signals:
     void lampChanged(int lampNo);
@@ -98,6 +101,7 @@ private:
     bool storeChannelBlock(const ChannelDataAnswer& answer);
     bool storeSceneModule(const SceneModuleAnswer& answer);
     bool storeFigureNamePage(FigureTable table, const FigureNamePage& page);
+    bool storeFigureName(FigureTable table, int number, const QString& name);
     void storeRdmDevices(const std::map<int, RdmDeviceRecord>& devices);
 
     void nameGroup(int lampNo, int groupNo);
@@ -109,5 +113,7 @@ private:
     std::array<SceneModuleRecord, kGroups> sceneModules_;
     std::map<int, QString> colourFigureNames_;
     std::map<int, QString> motionFigureNames_;
+    std::set<int> colourFigureNamesKnown_;
+    std::set<int> motionFigureNamesKnown_;
     std::map<int, RdmDeviceRecord> rdmDevices_;
 };

@@ -1,6 +1,7 @@
 #include "vantor/model/model_feed.h"
 
 #include "vantor/link/receive_dispatcher.h"
+#include "vantor/model/figure_record.h"
 #include "vantor/model/table_writes.h"
 
 ModelFeed::ModelFeed(CDataModel& model, QObject* parent) : QObject(parent), model_(model) {}
@@ -19,6 +20,7 @@ void ModelFeed::connectRoutes(ReceiveDispatcher& dispatcher, QObject* context)
     dispatcher.addHandler(R::ChannelData, context, [this](const QByteArray& f) { channelDataAnswer(f); });
     dispatcher.addHandler(R::EffectDataReply, context, [this](const QByteArray& f) { sceneModuleAnswer(f); });
     dispatcher.addHandler(R::EffectDataPacket, context, [this](const QByteArray& p) { figureNamePage(p); });
+    dispatcher.addHandler(R::EffectWideTabRecord, context, [this](const QByteArray& f) { figureAnswer(f); });
     // A record an edit waits for is asked again at once.
     for (R route : {R::LampEntryRead, R::LampEntryWritten, R::LampGroupRead, R::LampGroupWritten}) {
         dispatcher.addDamagedHandler(route, context, [this](const QByteArray&) {
@@ -99,6 +101,17 @@ void ModelFeed::figureNamePage(const QByteArray& packet)
     const std::optional<FigureNamePage> page = decodeFigureNamePage(packet);
     if (page && model_.storeFigureNamePage(*table, *page))
         emit figurePageRead(*table, page->pageNo);
+}
+
+void ModelFeed::figureAnswer(const QByteArray& frame)
+{
+    if (const std::optional<figure_record::Figure> figure = figure_record::decode(frame))
+        model_.storeFigureName(figure->table, figure->number, figure->name);
+}
+
+void ModelFeed::figureWritten(FigureTable table, int number, const QString& name)
+{
+    model_.storeFigureName(table, number, figure_record::cutName(name));
 }
 
 void ModelFeed::lampWritten(const LampValues& lamp)

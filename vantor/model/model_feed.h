@@ -39,10 +39,14 @@ public:
     void channelDataAnswer(const QByteArray& frame);
     void sceneModuleAnswer(const QByteArray& frame);
     void figureNamePage(const QByteArray& packet);
+    // A figure frame (0x61/0x80, 0x81) from the controller: its name goes into the table.
+    void figureAnswer(const QByteArray& frame);
 
     // Writes that left for the controller, as sent.
     void lampWritten(const LampValues& lamp);
     void groupWritten(const GroupValues& group);
+    // A figure saved under `number`: its number is no longer free.
+    void figureWritten(FigureTable table, int number, const QString& name);
 
     // What an RDM search found.
     void rdmDevicesFound(const std::map<int, RdmDeviceRecord>& devices);

@@ -23,7 +23,8 @@ TableWrites::TableWrites(FrameSender& sender, Scheduler& scheduler, const LinkSt
               GroupRule::Frames{[this](const int& g) { return groupReadRequest(link_.modelCode(), g); },
                                 [this](const int&, const GroupValues& group) { return groupWrite(link_.modelCode(), group); },
                                 [](const int& g) { return "group/" + QByteArray::number(g); }, kReadDelayMs,
-                                kWriteDelayMs, 1})
+                                kWriteDelayMs, 1}),
+      figureSender_(sender)
 {
     watchAll();
     feed_.setTableWrites(this);
@@ -63,6 +64,14 @@ void TableWrites::writeGroup(const GroupValues& group)
     const GroupValues asSent = groupAsSent(group);
     if (groups_.edit(group.groupNo, [asSent](GroupValues& record) { record = asSent; }))
         feed_.groupWritten(*groups_.record(group.groupNo));
+}
+
+void TableWrites::writeFigure(const figure_record::Figure& figure, int mode)
+{
+    if (!link_.isConnected() || figure.number < 1 || figure.number > CDataModel::kFigureNames)
+        return;
+    figureSender_.send(figure_record::writeFrame(link_.modelCode(), figure, mode), kFigureWriteDelayMs);
+    feed_.figureWritten(figure.table, figure.number, figure.name);
 }
 
 std::optional<LampValues> TableWrites::lampAnswer(const LampValues& answer, bool toWrite)

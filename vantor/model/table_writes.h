@@ -1,4 +1,5 @@
 #pragma once
+#include "vantor/model/figure_record.h"
 #include "vantor/model/group_codec.h"
 #include "vantor/model/lamp_codec.h"
 #include "vantor/page/record_rule.h"
@@ -26,6 +27,10 @@ public:
 
     void writeLamp(const LampValues& lamp, int delayAfterMs = kWriteDelayMs);
     void writeGroup(const GroupValues& group);
+    // A figure saved to the controller under its number (a whole write, not a record edit): its
+    // name goes into the model's name table as sent, so the number is taken at once.
+    static constexpr int kFigureWriteDelayMs = 100;
+    void writeFigure(const figure_record::Figure& figure, int mode);
 
     // For the feed: what an answer leaves in the record, or nothing when it does not count.
     std::optional<LampValues> lampAnswer(const LampValues& answer, bool toWrite);
@@ -61,4 +66,5 @@ private:
     PausedSender lampSender_;
     LampRule lamps_;
     GroupRule groups_;
+    FrameSender& figureSender_;
 };

@@ -1,7 +1,7 @@
 #include "vantor/tabs/dlg_tab1.h"
 
+#include "vantor/figure/dlg_show_graph.h"
 #include "vantor/model/data_model.h"
-#include "vantor/tabs/figure_dialog_hook.h"
 #include "vantor/tabs/figure_lists.h"
 #include "vantor/tabs/tab_controls.h"
 
@@ -71,16 +71,11 @@ CDlgTab1::CDlgTab1(const EffectTabCall& call) : EffectTabBase(call, tab_records:
         CDlgTab1CustomPoints dialog(context_, editor_, key_, this);
         dialog.exec();
     });
-    if (figure_dialog::open) {
-        connect(figureButton_, &QPushButton::clicked, this, [this] {
-            figure_dialog::open(context_, figure_dialog::Kind::Motion, figure_lists::motionByte(figure_->currentIndex()),
-                                this);
-        });
-        addLinkControl(figureButton_);
-    } else {
-        figureButton_->setEnabled(false);
-        figureButton_->setToolTip(figure_dialog::notThereYet());
-    }
+    connect(figureButton_, &QPushButton::clicked, this, [this] {
+        openFigureDialog(context_, FigureTable::Motion, address().mode, figure_lists::motionByte(figure_->currentIndex()),
+                         this);
+    });
+    addLinkControl(figureButton_);
     addLinkControl(figure_);
     addLinkControl(customButton_);
 }

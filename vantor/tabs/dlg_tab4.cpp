@@ -1,8 +1,8 @@
 #include "vantor/tabs/dlg_tab4.h"
 
+#include "vantor/figure/dlg_show_graph.h"
 #include "vantor/model/data_model.h"
 #include "vantor/page/user_prompts.h"
-#include "vantor/tabs/figure_dialog_hook.h"
 #include "vantor/tabs/figure_lists.h"
 #include "vantor/tabs/tab_controls.h"
 
@@ -89,13 +89,8 @@ CDlgTab4::CDlgTab4(const EffectTabCall& call)
         if (table == FigureTable::Colour)
             rebuildGradientList();
     });
-    if (figure_dialog::open) {
-        connect(gradientButton_, &QPushButton::clicked, this, &CDlgTab4::openGradient);
-        addLinkControl(gradientButton_);
-    } else {
-        gradientButton_->setEnabled(false);
-        gradientButton_->setToolTip(figure_dialog::notThereYet());
-    }
+    connect(gradientButton_, &QPushButton::clicked, this, &CDlgTab4::openGradient);
+    addLinkControl(gradientButton_);
 }
 
 void CDlgTab4::rebuildGradientList()
@@ -116,7 +111,7 @@ void CDlgTab4::openGradient()
         context_.prompts.tell(QStringLiteral("此类型为系统保留渐变类型，不允许查看及修改。"), QStringLiteral("提示"));
         return;
     }
-    figure_dialog::open(context_, figure_dialog::Kind::Colour, type, this);
+    openFigureDialog(context_, FigureTable::Colour, address().mode, type, this);
 }
 
 int CDlgTab4::autoMask() const
