@@ -80,6 +80,14 @@ protected:
         QTest::keyClick(tab->strip()->valueEdit(channel), Qt::Key_Return);
     }
     int shownValue(int channel) { return tab->strip()->slider(channel)->value(); }
+    int lastStepWriteByte(int at)
+    {
+        int value = -1;
+        for (const auto& unit : rig->simulator().received())
+            if (unit.bytes.size() == 70 && quint8(unit.bytes[2]) == 0x62 && unit.bytes[4] == 0x0B && unit.bytes[5] == 1)
+                value = quint8(unit.bytes[at]);
+        return value;
+    }
 
     std::unique_ptr<PtyControllerRig> rig;
     std::unique_ptr<CDlgSoundControlSceneProgram> editor;
@@ -106,6 +114,10 @@ TEST_F(SceneEditorAgainstSimulator, AFaderAt200IsKeptAndReadBack)
     fader->setSliderDown(false);
     tab->onTimeBox()->setText(QStringLiteral("2000"));
     QTest::keyClick(tab->onTimeBox(), Qt::Key_Return);
+
+    // The controller got byte 37 = 200 (channel 5) in the step's write.
+    ASSERT_TRUE(PtyControllerRig::waitFor([&] { return lastStepWriteByte(37) == 200; }, kWaitMs));
+    EXPECT_EQ(lastStepWriteByte(31) | (lastStepWriteByte(32) << 8), 2000);
 
     // The next editor reads what the controller kept.
     open();
