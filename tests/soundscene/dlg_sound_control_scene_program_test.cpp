@@ -156,6 +156,40 @@ TEST_F(SceneEditorPage, StepCopiesOfTheEdgeCases)
     EXPECT_TRUE(fake.sender.sent.isEmpty());
 }
 
+TEST_F(SceneEditorPage, CommandsOverwritingMoreThanTheStepOnShowAskFirst)
+{
+    answer(1, 1);
+    tab->lampCopyList()->setCurrentIndex(2);
+    const struct {
+        QPushButton* button;
+        int length;  // of the frame sent on "是"
+    } cases[] = {
+        {tab->lampCopyButton(), 30},
+        {tab->setAllButton(sound_step::SetAll::ClearAll), 30},
+        {tab->setAllButton(sound_step::SetAll::FillAll), 30},
+        {tab->allLampsButton(), 30},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button->text().toStdString());
+        fake.sender.sent.clear();
+        fake.prompts.questions.clear();
+        fake.prompts.preselections.clear();
+        fake.prompts.answers = {false};
+        c.button->click();
+        ASSERT_EQ(fake.prompts.questions.size(), 1);
+        EXPECT_EQ(fake.prompts.preselections.front(), UserPrompts::Preselected::No);
+        EXPECT_TRUE(fake.sender.sent.isEmpty()) << "否 sends nothing";
+        fake.prompts.answers = {true};
+        c.button->click();
+        ASSERT_FALSE(fake.sender.sent.isEmpty());
+        EXPECT_EQ(fake.sender.sent.first().frame.size(), c.length);
+        answer(1, 1);
+    }
+    fake.prompts.questions.clear();
+    tab->setAllButton(sound_step::SetAll::ClearLamp)->click();
+    EXPECT_TRUE(fake.prompts.questions.isEmpty()) << "the lamp on show is cleared at once";
+}
+
 TEST_F(SceneEditorPage, FaderDragWritesUnderOneSupersedeKey)
 {
     answer(1, 1);

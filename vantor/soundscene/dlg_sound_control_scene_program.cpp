@@ -72,7 +72,7 @@ CDlgSoundControlSceneProgram::CDlgSoundControlSceneProgram(PageContext& context,
 
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("1052"));
-    tab_ = new CDlgSoundControlTab8(*editor_, channelTypesOf(context.model, place.group), tabs_);
+    tab_ = new CDlgSoundControlTab8(*editor_, context.prompts, channelTypesOf(context.model, place.group), tabs_);
     tabs_->addTab(tab_, QStringLiteral("通道控制"));
 
     auto* layout = new QVBoxLayout(this);

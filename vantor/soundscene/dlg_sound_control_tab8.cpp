@@ -3,6 +3,7 @@
 #include "controls/my_color_button.h"
 #include "controls/wheel_policy.h"
 #include "vantor/page/connection_controls.h"
+#include "vantor/page/user_prompts.h"
 #include "vantor/strip/dlg_sound_control_tab8_scroll.h"
 
 #include <QComboBox>
@@ -55,8 +56,9 @@ QList<int> oneTo(int last)
 
 }  // namespace
 
-CDlgSoundControlTab8::CDlgSoundControlTab8(SoundStepEditor& editor, const QByteArray& channelTypes, QWidget* parent)
-    : CDlgBase(parent, Placement::Embedded), editor_(editor), channelTypes_(channelTypes)
+CDlgSoundControlTab8::CDlgSoundControlTab8(SoundStepEditor& editor, UserPrompts& prompts, const QByteArray& channelTypes,
+                                           QWidget* parent)
+    : CDlgBase(parent, Placement::Embedded), editor_(editor), prompts_(prompts), channelTypes_(channelTypes)
 {
     setObjectName(QStringLiteral("370"));
 
@@ -100,7 +102,7 @@ CDlgSoundControlTab8::CDlgSoundControlTab8(SoundStepEditor& editor, const QByteA
         setAll_[std::size_t(s.what)] = button;
         copyRow->addWidget(button);
         const SetAll what = s.what;
-        connect(button, &QPushButton::clicked, this, [this, what] { editor_.setAll(what); });
+        connect(button, &QPushButton::clicked, this, [this, what] { setAll(what); });
     }
     copyRow->addStretch(1);
 
@@ -267,11 +269,39 @@ std::optional<int> CDlgSoundControlTab8::chosenNumber(const QComboBox* list)
     return list->currentData().toInt();
 }
 
+bool CDlgSoundControlTab8::confirmed(const QString& question)
+{
+    return prompts_.ask(question, QStringLiteral("提示"), UserPrompts::Preselected::No);
+}
+
+void CDlgSoundControlTab8::setAll(SetAll what)
+{
+    if (what == SetAll::ClearAll && !confirmed(QStringLiteral("所有灯具当前步骤的通道值将清零，是否继续？")))
+        return;
+    if (what == SetAll::FillAll && !confirmed(QStringLiteral("所有灯具当前步骤的通道值将设为满值，是否继续？")))
+        return;
+    editor_.setAll(what);
+}
+
 void CDlgSoundControlTab8::copy(Copy command)
 {
     const std::optional<int> chosenStep =
         command == Copy::ChosenStepOfAllLamps ? chosenNumber(allLamps_) : chosenNumber(stepCopy_);
-    editor_.copy(command, chosenStep, chosenNumber(lampCopy_));
+    const std::optional<int> chosenLamp = chosenNumber(lampCopy_);
+    // Only a copy that will be sent is asked about.
+    const std::optional<step_lists::CopyOrder> order =
+        step_lists::copyOrder(command, {editor_.lamp(), editor_.step(), chosenStep, chosenLamp});
+    if (!order)
+        return;
+    if (command == Copy::ChosenLamp &&
+        !confirmed(QStringLiteral("灯具型号%1的全部步骤将覆盖灯具型号%2的全部步骤，是否继续？")
+                       .arg(*chosenLamp)
+                       .arg(editor_.lamp())))
+        return;
+    if (command == Copy::ChosenStepOfAllLamps &&
+        !confirmed(QStringLiteral("所有灯具的步骤%1将覆盖步骤%2，是否继续？").arg(*chosenStep).arg(editor_.step())))
+        return;
+    editor_.copy(command, chosenStep, chosenLamp);
 }
 
 void CDlgSoundControlTab8::commitOnTime()

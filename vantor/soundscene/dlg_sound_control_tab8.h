@@ -14,13 +14,15 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QSlider;
+class UserPrompts;
 
 // "通道控制": one lamp and step of a group's program in one slice, with the channel strip. The
 // state and the frames are SoundStepEditor's; this page shows it and hands it every change.
 class CDlgSoundControlTab8 : public CDlgBase {
     Q_OBJECT
 public:
-    CDlgSoundControlTab8(SoundStepEditor& editor, const QByteArray& channelTypes, QWidget* parent = nullptr);
+    CDlgSoundControlTab8(SoundStepEditor& editor, UserPrompts& prompts, const QByteArray& channelTypes,
+                         QWidget* parent = nullptr);
 
     // Controls that write follow the link; offline they say why.
     void applyConnection(bool connected);
@@ -54,9 +56,13 @@ private:
     void rebuildStepLists(int total, int step);
     void commitOnTime();
     void copy(step_lists::Copy command);
+    void setAll(sound_step::SetAll what);
+    // Commands that overwrite more than the step on show ask first.
+    bool confirmed(const QString& question);
     static std::optional<int> chosenNumber(const QComboBox* list);
 
     SoundStepEditor& editor_;
+    UserPrompts& prompts_;
     QByteArray channelTypes_;
     QComboBox* multiLamp_ = nullptr;
     std::array<CMyColorButton*, sound_step::kLampButtons> lamps_{};
