@@ -118,6 +118,10 @@ def page_route_seeds():
         "tab_manual_step": fd(64, 0x61, 0x0B, [0, 0, 3, 2, 1, 1, 4, 5, 40, 200, 1, 0xF4, 1, 2, 0, 0xE8, 3] + [7] * 32),
         "tab_custom_points": fd(30, 0x61, 0xA9, [0, 3, 2, 1, 0, 0, 1, 10, 20, 250, 255]),
         "tab_other_block": fd(32, 0x61, 0x01, [0, 0, 3, 2, 9, 1, 4, 255, 100]),
+        "ambient_step": frame(0xFD, 95, 0x35, 9, [1, 0, 0, 0, 0, 0, 1, 0x05, 0xDC, 0, 0, 6, 3, 0, 80, 172, 51, 100]),
+        "ambient_step_out_of_range": frame(0xFD, 95, 0x36, 11, [0, 0, 0, 0, 0, 0, 3, 0xFF, 0xFF, 0, 0, 21, 0, 0, 101, 173]),
+        "sound_step": fd(70, 0x62, 0x0B, [0, 2, 1, 1, 1, 1, 4, 1, 10, 0, 8, 0xF0, 0, 0, 0, 255, 3, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0xD0, 0x07] + [200] * 32),
+        "sound_step_odd_lamp": fd(70, 0x62, 0x0B, [0, 25, 1, 1, 1, 9, 12, 40, 200, 0, 33, 0xFF, 0xFF, 0xFF, 0xFF, 40, 40, 40, 40, 3, 99, 99, 99, 0, 0, 2, 0xFF, 0xFF]),
     }
     for name, burst in pages.items():
         write("app", "normal_" + name, b"\x00" + burst)

@@ -4,6 +4,7 @@
 // holds that value, the frames the page sent and the controller received, and the longest the
 // transmit queue grew (a copy of the link's queue fed the same frames on the same clock).
 //   fader_bench [drags]
+#include "mirrored_sender.h"
 #include "pty_controller_rig.h"
 #include "vantor/link/transmit_queue.h"
 #include "vantor/scene/light_scene_editor.h"
@@ -21,48 +22,6 @@ constexpr int kScene = 4;
 constexpr int kMovesPerSecond = 60;
 constexpr int kDragMs = 5000;
 constexpr int kGlobalBrightnessByte = 7;
-constexpr quint32 kLinkRate = 57600;
-
-// Forwards to the link and keeps a copy of its queue: same items, same pacing, same clock.
-class MirroredSender : public FrameSender {
-public:
-    explicit MirroredSender(FrameSender& link) : link_(link)
-    {
-        clock_.start();
-        QObject::connect(&tick_, &QTimer::timeout, [this] { drain(); });
-        tick_.start(1);
-    }
-    void send(const QByteArray& frame, int delayAfterMs, const QByteArray& supersedeKey) override
-    {
-        ++sent;
-        unkeyed += supersedeKey.isEmpty() ? 1 : 0;
-        link_.send(frame, delayAfterMs, supersedeKey);
-        drain();
-        queue_.push(TransmitQueue::frame(frame, delayAfterMs, supersedeKey));
-        longest = std::max(longest, queue_.size());
-        drain();
-    }
-    void reset()
-    {
-        sent = 0;
-        unkeyed = 0;
-        longest = 0;
-    }
-    int sent = 0;
-    int unkeyed = 0;  // reads
-    int longest = 0;
-
-private:
-    void drain()
-    {
-        while (auto item = queue_.takeDue(clock_.elapsed()))
-            queue_.holdFor(clock_.elapsed(), item->delayAfterMs + lineTimeMs(int(item->bytes.size()), kLinkRate));
-    }
-    FrameSender& link_;
-    TransmitQueue queue_;
-    QElapsedTimer clock_;
-    QTimer tick_;
-};
 
 int writesReceived(roomsim::Simulator& sim)
 {

@@ -97,6 +97,29 @@ TEST(ChannelStripControl, DraggingOnlyMovesTheBoxTheReleaseAsksForTheWrite)
     EXPECT_EQ(std::uint8_t(record[23]), 200);
 }
 
+TEST(ChannelStripControl, AnOwnerRedrawingDuringADragNeitherLosesNorMovesTheHeldFader)
+{
+    // An owner that writes on every move collects the strip and shows its record back at once.
+    CDlgSoundControlTab8Scroll strip(Mode::Sound);
+    strip.apply(soundStep(10));
+    QList<int> collected;
+    QObject::connect(&strip, &CDlgSoundControlTab8Scroll::channelMoved, &strip, [&strip, &collected] {
+        channel_strip::Channels record = strip.channels();
+        collected << record.values[4];
+        record.values[0] = 77;  // the controller's word on another channel
+        strip.showChannels(record);
+    });
+    QSlider* slider = strip.slider(5);
+    slider->setSliderDown(true);
+    slider->setSliderPosition(120);
+    slider->setSliderPosition(200);
+    EXPECT_EQ(collected, (QList<int>{120, 200})) << "the moved position, not the value before the move";
+    EXPECT_EQ(slider->value(), 200);
+    EXPECT_EQ(strip.slider(1)->value(), 77);
+    slider->setSliderDown(false);
+    EXPECT_EQ(strip.channels().values[4], 200);
+}
+
 TEST(ChannelStripControl, EnterInAValueBoxSetsTheSliderWithinItsRange)
 {
     CDlgSoundControlTab8Scroll strip(Mode::Sound);

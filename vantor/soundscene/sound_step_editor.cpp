@@ -72,7 +72,14 @@ void SoundStepEditor::edit(const std::function<void(Step&)>& change)
     if (key_.step < 1)
         return;
     records_.edit(key_, change);
+    keepShown();
     emit changed();
+}
+
+void SoundStepEditor::keepShown()
+{
+    if (const Step* step = records_.record(key_))
+        lastShown_ = *step;
 }
 
 void SoundStepEditor::setTotal(int total)
@@ -83,6 +90,7 @@ void SoundStepEditor::setTotal(int total)
     // read rather than written over with this step's values.
     if (!records_.edit(key_, [total](Step& step) { step.total = total; }))
         return;
+    keepShown();
     if (key_.step > total)
         show(Key{key_.lamp, 1});
     else
@@ -95,6 +103,7 @@ void SoundStepEditor::setMultiLamp(int multiLamp)
         return;
     if (!records_.edit(key_, [multiLamp](Step& step) { step.multiLamp = multiLamp; }))
         return;
+    keepShown();
     // All lamps together are shown as lamp 1.
     if (multiLamp == sound_step::AllLamps && key_.lamp != 1)
         show(Key{1, key_.step});

@@ -66,6 +66,7 @@ signals:
 private:
     void edit(const std::function<void(Step&)>& change);
     void show(const Key& key);
+    void keepShown();
     std::uint8_t model() const { return modelCode_ ? modelCode_() : 0; }
 
     FrameSender& sender_;

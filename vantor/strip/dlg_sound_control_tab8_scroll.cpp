@@ -13,6 +13,8 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 using namespace channel_strip;
 
 namespace {
@@ -139,11 +141,14 @@ void CDlgSoundControlTab8Scroll::commitEdit(int k)
 void CDlgSoundControlTab8Scroll::showRow(int k, bool usable, int value, bool controlled)
 {
     Row& row = rows_[size_t(k - 1)];
-    {
-        const QSignalBlocker block(row.slider);
-        row.slider->setValue(usable ? value : 0);
+    // A fader under the user's hand stays where it is held.
+    if (!row.slider->isSliderDown() || !usable) {
+        {
+            const QSignalBlocker block(row.slider);
+            row.slider->setValue(usable ? value : 0);
+        }
+        row.value->setText(QString::number(usable ? value : 0));
     }
-    row.value->setText(QString::number(usable ? value : 0));
     row.controlled->setChecked(usable && controlled);
     row.controlled->setToolTip(usable && controlled ? kControlled : kNotControlled);
     if (!usable)
@@ -164,12 +169,15 @@ void CDlgSoundControlTab8Scroll::setChannelTypes(const QByteArray& codes)
 
 void CDlgSoundControlTab8Scroll::apply(const QByteArray& frame)
 {
-    const std::optional<Channels> channels = fromFrame(mode_, frame);
-    if (!channels)
-        return;
-    usable_ = channels->usable;
+    if (const std::optional<Channels> channels = fromFrame(mode_, frame))
+        showChannels(*channels);
+}
+
+void CDlgSoundControlTab8Scroll::showChannels(const Channels& channels)
+{
+    usable_ = std::clamp(channels.usable, 0, kChannels);
     for (int k = 1; k <= kChannels; ++k)
-        showRow(k, k <= usable_, channels->values[size_t(k - 1)], channels->controlled[size_t(k - 1)]);
+        showRow(k, k <= usable_, channels.values[size_t(k - 1)], channels.controlled[size_t(k - 1)]);
 }
 
 Channels CDlgSoundControlTab8Scroll::channels() const
@@ -178,7 +186,8 @@ Channels CDlgSoundControlTab8Scroll::channels() const
     channels.usable = usable_;
     for (int k = 1; k <= kChannels; ++k) {
         const Row& row = rows_[size_t(k - 1)];
-        channels.values[size_t(k - 1)] = row.slider->value();
+        // While dragged, the position leads the value (sliderMoved comes first).
+        channels.values[size_t(k - 1)] = row.slider->sliderPosition();
         channels.controlled[size_t(k - 1)] = row.controlled->isChecked();
     }
     return channels;

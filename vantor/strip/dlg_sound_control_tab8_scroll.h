@@ -31,6 +31,8 @@ public:
     void setChannelTypes(const QByteArray& codes);
     // An answer: usable channels and their rows. A frame too short for the mode changes nothing.
     void apply(const QByteArray& frame);
+    // The same from a record the owner keeps.
+    void showChannels(const channel_strip::Channels& channels);
     // The usable channels' values (and controlled bits, sound mode) into the owner's frame.
     void collect(QByteArray& frame) const;
     channel_strip::Channels channels() const;
