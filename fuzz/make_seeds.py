@@ -102,6 +102,12 @@ def page_route_seeds():
         "air_settings_out_of_range": fd(20, 0x63, 0x02, [0, 0xFF, 0x02, 9, 3, 0, 7, 0, 0x10, 0x20, 40, 99, 0x99]),
         "air_status_unit1": air_status,
         "air_both": air_settings + air_status + air_status[:5],
+        "sound_slices": fd(64, 0x62, 0x0D, [0, 0, 1, 0, 3, 0, 0, 10, 0, 20, 0, 0xD0, 0x07]),
+        "sound_slices_too_many": fd(64, 0x62, 0x0D, [0, 0, 1, 0, 40] + [0xFF] * 52),
+        "sound_flags": fd(95, 0x62, 0x0E, [0, 0, 1, 0, 20, 0x80, 0, 0, 0x04]),
+        "sound_settings": fd(32, 0x62, 0x10, [0, 0, 1, 0, 0x20, 0x4E, 55, 0, 3]),
+        "sound_order": fd(64, 0x62, 0x0C, [0, 1, 1, 1, 10, 1, 2, 0, 0] + [0] * 36 + [0xA4, 0x80, 0, 0, 0, 2, 3, 0, 0, 0, 0, 0x23]),
+        "sound_copy_finished": fd(20, 0x64, 0x64),
     }
     for name, burst in pages.items():
         write("app", "normal_" + name, b"\x00" + burst)
