@@ -122,6 +122,12 @@ def page_route_seeds():
         "ambient_step_out_of_range": frame(0xFD, 95, 0x36, 11, [0, 0, 0, 0, 0, 0, 3, 0xFF, 0xFF, 0, 0, 21, 0, 0, 101, 173]),
         "sound_step": fd(70, 0x62, 0x0B, [0, 2, 1, 1, 1, 1, 4, 1, 10, 0, 8, 0xF0, 0, 0, 0, 255, 3, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0xD0, 0x07] + [200] * 32),
         "sound_step_odd_lamp": fd(70, 0x62, 0x0B, [0, 25, 1, 1, 1, 9, 12, 40, 200, 0, 33, 0xFF, 0xFF, 0xFF, 0xFF, 40, 40, 40, 40, 3, 99, 99, 99, 0, 0, 2, 0xFF, 0xFF]),
+        "sound_slices": fd(64, 0x62, 0x0D, [0, 0, 1, 0, 3, 0, 0, 10, 0, 20, 0, 0xD0, 0x07]),
+        "sound_slices_too_many": fd(64, 0x62, 0x0D, [0, 0, 1, 0, 40] + [0xFF] * 52),
+        "sound_flags": fd(95, 0x62, 0x0E, [0, 0, 1, 0, 20, 0x80, 0, 0, 0x04]),
+        "sound_settings": fd(32, 0x62, 0x10, [0, 0, 1, 0, 0x20, 0x4E, 55, 0, 3]),
+        "sound_order": fd(64, 0x62, 0x0C, [0, 1, 1, 1, 10, 1, 2, 0, 0] + [0] * 36 + [0xA4, 0x80, 0, 0, 0, 2, 3, 0, 0, 0, 0, 0x23]),
+        "sound_copy_finished": fd(20, 0x64, 0x64),
     }
     for name, burst in pages.items():
         write("app", "normal_" + name, b"\x00" + burst)

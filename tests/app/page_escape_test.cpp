@@ -61,7 +61,7 @@ TEST_F(PageEscape, EscOnAPageLeavesItShown)
         {"scene page", command_id::kLightScene, PageId::LightScene},
         {"effect page", command_id::kEffectLightProgram, PageId::EffectLightProgram},
         {"backup page", command_id::kBackupRestore, PageId::BackupRestore},
-        {"a page not built yet", command_id::kSoundControl, PageId::SoundControlProgram},
+        {"sound page", command_id::kSoundControl, PageId::SoundControlProgram},
     };
     for (const EscapeCase& c : cases) {
         ASSERT_TRUE(view_->showPage(c.command)) << c.what;

@@ -51,7 +51,7 @@ QString programTitle(int program)
 
 CDlgSoundControlEffectLight::CDlgSoundControlEffectLight(PageContext& context, TimeLineSelection& selection,
                                                          SoundPageParts parts, QWidget* parent)
-    : CDlgBase(parent), context_(context), selection_(selection), parts_(std::move(parts))
+    : CDlgBase(parent, Placement::Embedded), context_(context), selection_(selection), parts_(std::move(parts))
 {
     model_ = std::make_unique<TimeLineModel>();
     model_->setUp(TimeLineMode::Sound, RowKind::SoundMaster, RowKind::SoundGroup);

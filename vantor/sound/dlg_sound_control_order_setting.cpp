@@ -284,7 +284,7 @@ void CDlgSoundControlOrderSetting::change(std::function<void(Order&)> delta)
                 o.continuous[size_t(g - 1)] = false;
     });
     if (const Order* order = record_.record(key_))
-        show(*order);
+        showOrder(*order);
 }
 
 void CDlgSoundControlOrderSetting::receive(const QByteArray& frame)
@@ -296,10 +296,10 @@ void CDlgSoundControlOrderSetting::receive(const QByteArray& frame)
                                                                      : record_.receive(std::nullopt, parsed, Rule::Answer::Read);
     if (taken != key_)
         return;
-    show(*record_.record(key_));
+    showOrder(*record_.record(key_));
 }
 
-void CDlgSoundControlOrderSetting::show(const Order& order)
+void CDlgSoundControlOrderSetting::showOrder(const Order& order)
 {
     for (int i = 0; i < sound_order::kEntries; ++i) {
         const EntryControls& entry = entries_[size_t(i)];

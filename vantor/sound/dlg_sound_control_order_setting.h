@@ -52,7 +52,7 @@ private:
 
     void buildGroups();
     void receive(const QByteArray& frame);
-    void show(const sound_order::Order& order);
+    void showOrder(const sound_order::Order& order);
     void change(std::function<void(sound_order::Order&)> delta);
     void followMode(QComboBox* mode, QComboBox* speed);
     int groupAt(QComboBox* list) const;

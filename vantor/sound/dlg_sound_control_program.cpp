@@ -135,8 +135,11 @@ void CDlgSoundControlProgram::chooseAmbientProgram(int program)
 
 void CDlgSoundControlProgram::selectAmbient(int program)
 {
-    if (parts_.showAmbientProgram)
+    // The sub-page's read of step 1 is the selection itself; send it only without a sub-page.
+    if (parts_.showAmbientProgram) {
         parts_.showAmbientProgram(ambientPage_, program);
+        return;
+    }
     context_.sender.send(sound_frames::selectAmbientFrame(context_.link.modelCode(), program), kSelectDelayMs);
 }
 

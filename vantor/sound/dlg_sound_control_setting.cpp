@@ -142,7 +142,7 @@ void CDlgSoundControlSetting::hideEvent(QHideEvent* event)
     QDialog::hideEvent(event);
 }
 
-void CDlgSoundControlSetting::show(const Settings& settings)
+void CDlgSoundControlSetting::showSettings(const Settings& settings)
 {
     const QSignalBlocker a(frameCount_), b(delay_), c(skip_);
     frameCount_->setValue(settings.frameCount);
@@ -162,7 +162,7 @@ void CDlgSoundControlSetting::receive(const QByteArray& frame)
                                          : record_.receive(std::nullopt, parsed, Rule::Answer::Read);
     if (!taken || *taken != program_)
         return;
-    show(*record_.record(*taken));
+    showSettings(*record_.record(*taken));
 }
 
 void CDlgSoundControlSetting::write()

@@ -39,7 +39,7 @@ protected:
 private:
     void receive(const QByteArray& frame);
     void write();
-    void show(const sound_frames::Settings& settings);
+    void showSettings(const sound_frames::Settings& settings);
     void bind(QSlider* slider, QLineEdit* box);
 
     PageContext& context_;
