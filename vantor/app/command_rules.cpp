@@ -41,6 +41,12 @@ CommandState stateOf(int commandId, const ViewState& view)
         return {true, !view.connected};
     case kRestartDevices:
         return {!view.busy, false};
+    case kIpAddressCombo:
+    case kNetworkSetting:
+        return {true, false};
+    case kVenueRollout:
+        // Its rooms have links of their own; the main window's connection is not touched.
+        return {true, false};
     default:
         // No handler anywhere (IP address box, simulation mode, network setting, the two
         // unnamed buttons): shown disabled.

@@ -1,4 +1,5 @@
 #include "vantor/app/vantor_app.h"
+#include "vantor/network/network_controllers.h"
 
 #include "vantor/app/controller_services.h"
 #include "vantor/app/controller_wiring.h"
@@ -50,7 +51,11 @@ bool CVantorApp::initInstance()
     }
     if (!listPorts_) {
         // New ports enter the connection's port table at 9600.
-        listPorts_ = [this] { return controller_->link().enumeratePorts(); };
+        listPorts_ = [this] {
+            // Saved network controllers follow the serial ports.
+            return controller_->link().enumeratePorts()
+                   + network_controllers::portEntries(network_controllers::load(*settings_));
+        };
     }
     usb_ = std::make_unique<UsbStorageService>(makeUsbStorageDevice());
     progressDialog_ = std::make_unique<CDlgProgress>(controller_->progress());
@@ -63,6 +68,7 @@ bool CVantorApp::initInstance()
     frame_->view()->setPortSource(listPorts_);
     const QString folder = programFolder_.isEmpty() ? program_folder::path() : programFolder_;
     controller_->transfer().setProgramFolder(folder);
+    frame_->setProgramFolder(folder);
 
     QScreen* screen = QGuiApplication::primaryScreen();
     const QRect desktop = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
