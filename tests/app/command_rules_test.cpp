@@ -51,10 +51,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, CommandRules, ::testing::Values(
     RuleCase{"rdm restart", kRestartDevices, kRdm, {false, false}},
     RuleCase{"rdm port combo", kPortCombo, kRdm, {true, false}},
     RuleCase{"rdm about", kAbout, kRdm, {true, false}},
-    // No handler anywhere: always disabled.
-    RuleCase{"ip address", kIpAddressCombo, kIdle, {false, false}},
+    // The network items have commands; the others have no handler anywhere: disabled.
+    RuleCase{"ip address", kIpAddressCombo, kIdle, {true, false}},
     RuleCase{"simulation mode", kSimulationMode, kConnected, {false, false}},
-    RuleCase{"network setting", kNetworkSetting, kIdle, {false, false}},
+    RuleCase{"network setting", kNetworkSetting, kIdle, {true, false}},
+    RuleCase{"venue roll-out in rdm mode", kVenueRollout, kRdm, {true, false}},
     RuleCase{"unnamed 1", kUnnamedButton1, kIdle, {false, false}},
     RuleCase{"unnamed 2", kUnnamedButton2, kRdm, {false, false}},
     RuleCase{"unknown", 12345, kIdle, {false, false}}));

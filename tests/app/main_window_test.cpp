@@ -229,7 +229,7 @@ TEST_F(MainWindow, ClickingTheVisiblePageAgainKeepsItCheckedAndShown)
 TEST_F(MainWindow, ItemsWithoutHandlersStayDisabledWhateverHappens)
 {
     QSignalSpy triggered(ribbon_, &RibbonBar::commandTriggered);
-    const int inert[] = {kSimulationMode, kNetworkSetting, kUnnamedButton1, kUnnamedButton2};
+    const int inert[] = {kSimulationMode, kUnnamedButton1, kUnnamedButton2};
     for (int command : inert)
         click(command);
     view_->setConnected(true);
@@ -241,7 +241,7 @@ TEST_F(MainWindow, ItemsWithoutHandlersStayDisabledWhateverHappens)
         EXPECT_FALSE(button(command)->isEnabled()) << command;
         EXPECT_FALSE(button(command)->isChecked()) << command;
     }
-    EXPECT_FALSE(ribbon_->item(kIpAddressCombo)->isEnabled());
+    EXPECT_TRUE(ribbon_->item(kIpAddressCombo)->isEnabled());
     ASSERT_EQ(triggered.count(), 1);
     EXPECT_EQ(triggered.first().first().toInt(), kGlobalSetting);
 }

@@ -51,11 +51,7 @@ bool CVantorApp::initInstance()
     }
     if (!listPorts_) {
         // New ports enter the connection's port table at 9600.
-        listPorts_ = [this] {
-            // Saved network controllers follow the serial ports.
-            return controller_->link().enumeratePorts()
-                   + network_controllers::portEntries(network_controllers::load(*settings_));
-        };
+        listPorts_ = [this] { return controller_->link().enumeratePorts(); };
     }
     usb_ = std::make_unique<UsbStorageService>(makeUsbStorageDevice());
     progressDialog_ = std::make_unique<CDlgProgress>(controller_->progress());
@@ -65,7 +61,11 @@ bool CVantorApp::initInstance()
     prompts_->setParentWidget(frame_.get());
     wiring_ = new ControllerWiring(*frame_->view(), *controller_, *progressDialog_, frame_.get());
     wiring_->tell = [this](const QString& text, const QString& caption) { prompts_->tell(text, caption); };
-    frame_->view()->setPortSource(listPorts_);
+    // Saved network controllers ("网络配置") follow the serial ports.
+    const auto allPorts = [this] {
+        return listPorts_() + network_controllers::portEntries(network_controllers::load(*settings_));
+    };
+    frame_->view()->setPortSource(allPorts);
     const QString folder = programFolder_.isEmpty() ? program_folder::path() : programFolder_;
     controller_->transfer().setProgramFolder(folder);
     frame_->setProgramFolder(folder);
@@ -80,7 +80,7 @@ bool CVantorApp::initInstance()
     frame_->move(desktop.x() + placed.x, desktop.y() + placed.y);
     frame_->show();
 
-    frame_->view()->initialUpdate(listPorts_(), folder);
+    frame_->view()->initialUpdate(allPorts(), folder);
     return true;
 }
 

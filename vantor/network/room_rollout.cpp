@@ -126,13 +126,20 @@ void RoomRollout::end(Stage stage, const QString& text)
     if (isOver())
         return;
     stage_ = stage;
-    if (services_) {
-        // A transfer still under way stops its timers and drops its PC file.
-        if (services_->progress().isRunning())
-            services_->progress().cancel();
-        services_->link().disconnectFromController();
-        // Released later, from the event loop: this may run inside one of its signals.
-        QTimer::singleShot(kReleaseAfterMs, this, [this] { services_.reset(); });
-    }
+    // Let go from the event loop: this may run inside a signal of the exchange or the link,
+    // which must not be torn down under itself.
+    QMetaObject::invokeMethod(this, &RoomRollout::release, Qt::QueuedConnection);
     emit finished(stage == Stage::Done, text);
+}
+
+void RoomRollout::release()
+{
+    if (!services_)
+        return;
+    // A transfer still under way stops its timers and drops its PC file.
+    if (services_->progress().isRunning())
+        services_->progress().cancel();
+    services_->link().disconnectFromController();
+    // The session goes once its farewell is out.
+    QTimer::singleShot(kReleaseAfterMs, this, [this] { services_.reset(); });
 }

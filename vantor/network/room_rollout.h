@@ -45,6 +45,7 @@ private:
     void startLoad();
     void onResult(const QString& text);
     void end(Stage stage, const QString& text);
+    void release();
     void reportProgress();
     QString stageText() const;
 
