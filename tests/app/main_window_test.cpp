@@ -136,9 +136,10 @@ TEST_F(MainWindow, RibbonHasItsCategoriesAndPanels)
     EXPECT_EQ(ribbon_->tabBar()->tabText(1), QStringLiteral("关于"));
     const QList<RibbonCategory*> categories = ribbon_->categories();
     ASSERT_EQ(categories.size(), 2);
-    ASSERT_EQ(categories[0]->panels().size(), 2);
+    ASSERT_EQ(categories[0]->panels().size(), 3);
     EXPECT_EQ(categories[0]->panels()[0]->caption(), QStringLiteral("编程"));
     EXPECT_EQ(categories[0]->panels()[1]->caption(), QStringLiteral("设备连接"));
+    EXPECT_EQ(categories[0]->panels()[2]->caption(), QStringLiteral("场馆"));
     ASSERT_EQ(categories[1]->panels().size(), 1);
     EXPECT_EQ(categories[1]->panels()[0]->caption(), QStringLiteral("关于"));
 }

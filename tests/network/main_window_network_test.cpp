@@ -100,10 +100,12 @@ TEST_F(MainWindowOverNetwork, AddressBoxConnectsThroughTheServerAndIsRemembered)
     EXPECT_EQ(addressBox().currentText(), gateway.address());
 
     const QString path = folder.filePath("mode5.scn");
-    results.clear();
+    QStringList transferResults;
+    QObject::connect(&controller->progress(), &ProgressState::resultReady, app->mainFrame(),
+                     [&](const QString& text) { transferResults << text; });
     ASSERT_TRUE(controller->transfer().StartSingleBackup(TransferKind::SceneEffectBackup, 5, path).started());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !results.isEmpty(); }, kWaitMs));
-    EXPECT_EQ(results.first(), QString::fromUtf8("备份完成"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !transferResults.isEmpty(); }, kWaitMs));
+    EXPECT_EQ(transferResults.first(), QString::fromUtf8("备份完成"));
     EXPECT_EQ(readAll(path), patternBytes(2000, 5));
     shoot(*app->mainFrame(), "network-connected.png");
 }

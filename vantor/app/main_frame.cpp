@@ -101,7 +101,6 @@ void CMainFrame::buildRibbon()
     connection->addSmallButton(kDisconnect, QStringLiteral("断  开"));
     connection->addSmallButton(kSimulationMode, QStringLiteral("模拟模式"));
     connection->addSmallButton(kNetworkSetting, QStringLiteral("网络配置"));
-    connection->addSmallButton(kVenueRollout, QStringLiteral("批量下载"));
     connection->addSmallButton(kRestartDevices, QStringLiteral("重启设备"));
     // Both connection buttons look like buttons in every state; the lit lamp says which state
     // the link is in: green on "连  接" while connected, red on "断  开" while not.
@@ -114,6 +113,9 @@ void CMainFrame::buildRibbon()
     }
     connection->addSmallButton(kUnnamedButton1, QString());
     connection->addSmallButton(kUnnamedButton2, QString());
+
+    // A whole venue at once: each room on a link of its own, beside the main connection.
+    programming->addPanel(QStringLiteral("场馆"))->addSmallButton(kVenueRollout, QStringLiteral("批量下载"));
 
     RibbonCategory* about = ribbon_->addCategory(QStringLiteral("关于"));
     about->addPanel(QStringLiteral("关于"))
