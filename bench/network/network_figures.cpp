@@ -123,9 +123,9 @@ void rollOut(int roomCount, const QString& package)
     int ok = 0;
     for (const auto& r : rollout.results())
         ok += r.ok ? 1 : 0;
-    std::printf("roll-out into %d room(s): %lld ms, %d done%s; longest stall %.1f ms, p99 %.1f ms; load %s\n", roomCount,
-                static_cast<long long>(ms), ok, finished ? "" : " (timed out)", probe.longestStallMs(),
-                probe.percentileMs(99), qPrintable(loadAverage()));
+    std::printf("roll-out into %d room(s): %lld ms, %d done%s; longest stall %.1f ms (longest UI work %.1f ms), p99 %.1f ms; load %s\n",
+                roomCount, static_cast<long long>(ms), ok, finished ? "" : " (timed out)", probe.longestStallMs(),
+                probe.longestWorkMs(), probe.percentileMs(99), qPrintable(loadAverage()));
     std::fflush(stdout);
     for (auto& sim : sims)
         sim->stop();
