@@ -51,15 +51,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, CommandRules, ::testing::Values(
     RuleCase{"rdm restart", kRestartDevices, kRdm, {false, false}},
     RuleCase{"rdm port combo", kPortCombo, kRdm, {true, false}},
     RuleCase{"rdm about", kAbout, kRdm, {true, false}},
-    // No handler anywhere: always disabled.
-    RuleCase{"ip address", kIpAddressCombo, kIdle, {false, false}},
-    RuleCase{"simulation mode not linked in", kSimulationMode, kIdle, {false, false}},
     // With the simulated controller linked in: usable while no controller is connected.
+    RuleCase{"simulation mode not linked in", kSimulationMode, kIdle, {false, false}},
     RuleCase{"simulation offered", kSimulationMode, ViewState{false, false, kLightScene, true, false}, {true, false}},
     RuleCase{"simulating", kSimulationMode, ViewState{false, true, kLightScene, true, true}, {false, true}},
     RuleCase{"real controller connected", kSimulationMode, ViewState{false, true, kLightScene, true, false}, {false, false}},
     RuleCase{"simulation in rdm mode", kSimulationMode, ViewState{true, false, kLightScene, true, false}, {false, false}},
-    RuleCase{"network setting", kNetworkSetting, kIdle, {false, false}},
+    // The network items have commands of their own.
+    RuleCase{"ip address", kIpAddressCombo, kIdle, {true, false}},
+    RuleCase{"network setting", kNetworkSetting, kIdle, {true, false}},
+    RuleCase{"venue roll-out in rdm mode", kVenueRollout, kRdm, {true, false}},
     RuleCase{"unnamed 1", kUnnamedButton1, kIdle, {false, false}},
     RuleCase{"unnamed 2", kUnnamedButton2, kRdm, {false, false}},
     RuleCase{"unknown", 12345, kIdle, {false, false}}));

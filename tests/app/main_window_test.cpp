@@ -136,9 +136,10 @@ TEST_F(MainWindow, RibbonHasItsCategoriesAndPanels)
     EXPECT_EQ(ribbon_->tabBar()->tabText(1), QStringLiteral("关于"));
     const QList<RibbonCategory*> categories = ribbon_->categories();
     ASSERT_EQ(categories.size(), 2);
-    ASSERT_EQ(categories[0]->panels().size(), 2);
+    ASSERT_EQ(categories[0]->panels().size(), 3);
     EXPECT_EQ(categories[0]->panels()[0]->caption(), QStringLiteral("编程"));
     EXPECT_EQ(categories[0]->panels()[1]->caption(), QStringLiteral("设备连接"));
+    EXPECT_EQ(categories[0]->panels()[2]->caption(), QStringLiteral("场馆"));
     ASSERT_EQ(categories[1]->panels().size(), 1);
     EXPECT_EQ(categories[1]->panels()[0]->caption(), QStringLiteral("关于"));
 }
@@ -229,7 +230,7 @@ TEST_F(MainWindow, ClickingTheVisiblePageAgainKeepsItCheckedAndShown)
 TEST_F(MainWindow, ItemsWithoutHandlersStayDisabledWhateverHappens)
 {
     QSignalSpy triggered(ribbon_, &RibbonBar::commandTriggered);
-    const int inert[] = {kSimulationMode, kNetworkSetting, kUnnamedButton1, kUnnamedButton2};
+    const int inert[] = {kSimulationMode, kUnnamedButton1, kUnnamedButton2};
     for (int command : inert)
         click(command);
     view_->setConnected(true);
@@ -241,7 +242,7 @@ TEST_F(MainWindow, ItemsWithoutHandlersStayDisabledWhateverHappens)
         EXPECT_FALSE(button(command)->isEnabled()) << command;
         EXPECT_FALSE(button(command)->isChecked()) << command;
     }
-    EXPECT_FALSE(ribbon_->item(kIpAddressCombo)->isEnabled());
+    EXPECT_TRUE(ribbon_->item(kIpAddressCombo)->isEnabled());
     ASSERT_EQ(triggered.count(), 1);
     EXPECT_EQ(triggered.first().first().toInt(), kGlobalSetting);
 }

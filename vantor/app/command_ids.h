@@ -20,6 +20,7 @@ inline constexpr int kDisconnect = 32802;            // IDC_BUTTON_CLOSE_COM
 inline constexpr int kSimulationMode = 32798;        // ID_BUTTON9
 inline constexpr int kNetworkSetting = 32853;        // ID_BUTTON_NET_SETTING
 inline constexpr int kRestartDevices = 32760;        // ID_BUTTON_RESTART_DEVICES
+inline constexpr int kVenueRollout = 32900;          // the venue roll-out window
 inline constexpr int kUnnamedButton1 = 32790;
 inline constexpr int kUnnamedButton2 = 32791;
 

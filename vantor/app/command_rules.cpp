@@ -44,9 +44,14 @@ CommandState stateOf(int commandId, const ViewState& view)
     case kSimulationMode:
         // A real controller is left with "断  开" first.
         return {view.simulationOffered && !view.busy && !view.connected, view.simulating};
+    case kIpAddressCombo:
+    case kNetworkSetting:
+        return {true, false};
+    case kVenueRollout:
+        // Its rooms have links of their own; the main window's connection is not touched.
+        return {true, false};
     default:
-        // No handler anywhere (IP address box, network setting, the two
-        // unnamed buttons): shown disabled.
+        // No handler anywhere (the two unnamed buttons): shown disabled.
         return {false, false};
     }
 }

@@ -5,6 +5,8 @@
 #include "vantor/app/vantor_view.h"
 #include "vantor/link/connect_failure_text.h"
 #include "vantor/link/link_texts.h"
+#include "vantor/link/network_address.h"
+#include "vantor/link/network_texts.h"
 #include "vantor/link/system_frames.h"
 #include "vantor/transfer/dlg_progress.h"
 #include "vantor/transfer/exchange_slot.h"
@@ -33,8 +35,17 @@ ControllerWiring::ControllerWiring(CVantorView& view, ControllerServices& servic
 void ControllerWiring::wireCommands()
 {
     LinkSession& link = services_.link();
-    connect(&view_, &CVantorView::connectRequested, this,
-            [this, &link] { link.connectTo(view_.currentPort(), view_.portNames()); });
+    connect(&view_, &CVantorView::connectRequested, this, [this, &link] {
+        const QString address = view_.addressText();
+        if (address.isEmpty()) {
+            link.connectTo(view_.currentPort(), view_.portNames());
+        } else if (!network_address::parse(address)) {
+            tell(network_texts::badAddress(address), link_texts::noticeCaption());
+        } else {
+            // Only the server typed in is tried; the serial ports are not scanned.
+            link.connectTo(address, {address});
+        }
+    });
     connect(&view_, &CVantorView::disconnectRequested, this, [&link] { link.disconnectFromController(); });
     connect(&view_, &CVantorView::restartRequested, this, [&link] {
         link.sender().send(system_frames::restartController(link.modelCode()), kRestartDelayMs);

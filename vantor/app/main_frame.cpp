@@ -8,6 +8,9 @@
 #include "vantor/app/program_icon.h"
 #include "vantor/app/ribbon_bar.h"
 #include "vantor/app/vantor_view.h"
+#include "vantor/link/network_address.h"
+#include "vantor/network/dlg_network_setting.h"
+#include "vantor/network/dlg_venue_rollout.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -67,6 +70,7 @@ CMainFrame::CMainFrame(QSettings& settings, QWidget* parent, PageContext* pages)
 
     view_->attachConnectionControls(ribbon_->comboBox(command_id::kPortCombo),
                                     ribbon_->editBox(command_id::kDeviceModel));
+    attachAddressBox(ribbon_->comboBox(command_id::kIpAddressCombo));
     connect(ribbon_, &RibbonBar::commandTriggered, this, &CMainFrame::onCommand);
     connect(view_, &CVantorView::stateChanged, ribbon_, &RibbonBar::refreshStates);
     ribbon_->setStateSource([this](int commandId) { return view_->commandState(commandId); });
@@ -115,6 +119,9 @@ void CMainFrame::buildRibbon()
     connection->addSmallButton(kUnnamedButton1, QString());
     connection->addSmallButton(kUnnamedButton2, QString());
 
+    // A whole venue at once: each room on a link of its own, beside the main connection.
+    programming->addPanel(QStringLiteral("场馆"))->addSmallButton(kVenueRollout, QStringLiteral("批量下载"));
+
     RibbonCategory* about = ribbon_->addCategory(QStringLiteral("关于"));
     about->addPanel(QStringLiteral("关于"))
         ->addLargeButton(kAbout, QStringLiteral("关于"), captionTileIcon(QStringLiteral("i"), QColor(70, 130, 200), 32));
@@ -136,6 +143,14 @@ void CMainFrame::onCommand(int commandId)
 {
     if (commandId == command_id::kAbout) {
         showAbout();
+        return;
+    }
+    if (commandId == command_id::kNetworkSetting) {
+        editNetworkControllers();
+        return;
+    }
+    if (commandId == command_id::kVenueRollout) {
+        showVenueRollout();
         return;
     }
     view_->handleCommand(commandId);
@@ -167,4 +182,46 @@ void CMainFrame::closeEvent(QCloseEvent* event)
 {
     view_->beginShutdown();
     event->accept();
+}
+
+void CMainFrame::attachAddressBox(QComboBox* box)
+{
+    box->setToolTip(QStringLiteral("网络控制器的地址（主机:端口），填写后“连  接”经网络连接；留空则用“端   口:”"));
+    box->lineEdit()->setPlaceholderText(QStringLiteral("主机:端口"));
+    box->addItems(network_controllers::loadHistory(settings_));
+    box->setCurrentIndex(-1);
+    box->setEditText(QString());
+    view_->attachAddressBox(box);
+    // Kept once the address is given to the link, so the box offers it next time.
+    connect(view_, &CVantorView::connectRequested, this, [this, box] {
+        const QString text = box->currentText().trimmed();
+        if (!network_address::parse(text))
+            return;
+        const QStringList history = network_controllers::remember(network_controllers::loadHistory(settings_), text);
+        network_controllers::storeHistory(settings_, history);
+        const QSignalBlocker quiet(box);
+        box->clear();
+        box->addItems(history);
+        box->setCurrentIndex(0);
+    });
+}
+
+void CMainFrame::editNetworkControllers()
+{
+    CDlgNetworkSetting dialog(network_controllers::load(settings_), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    network_controllers::store(settings_, dialog.controllers());
+    view_->refreshPorts();
+}
+
+void CMainFrame::showVenueRollout()
+{
+    if (!rollout_) {
+        rollout_ = new CDlgVenueRollout(settings_, venueRolloutFolder_, this);
+        rollout_->setAttribute(Qt::WA_DeleteOnClose, false);
+    }
+    rollout_->show();
+    rollout_->raise();
+    rollout_->activateWindow();
 }

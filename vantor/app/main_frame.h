@@ -3,7 +3,9 @@
 #include <QMainWindow>
 
 struct PageContext;
+class CDlgVenueRollout;
 class CVantorView;
+class QComboBox;
 class QLabel;
 class QSettings;
 class RibbonBar;
@@ -26,6 +28,12 @@ public:
 
     // Selects a visual look (205 to 219), applies it and stores it.
     void selectApplicationLook(int lookId);
+    // Where the venue file lives (the program's folder).
+    void setProgramFolder(const QString& folder) { venueRolloutFolder_ = folder; }
+    // "网络配置" and the roll-out window ("批量下载").
+    void editNetworkControllers();
+    void showVenueRollout();
+    CDlgVenueRollout* venueRollout() const { return rollout_; }
 
 private:
     void applyLook(int lookId);
@@ -37,9 +45,12 @@ private:
     void buildRibbon();
     void onCommand(int commandId);
     void showAbout();
+    void attachAddressBox(QComboBox* box);
 
     QSettings& settings_;
     RibbonBar* ribbon_;
     CVantorView* view_;
     QLabel* simulationNote_;
+    CDlgVenueRollout* rollout_ = nullptr;
+    QString venueRolloutFolder_;
 };

@@ -1,4 +1,5 @@
 #include "vantor/app/vantor_app.h"
+#include "vantor/network/network_controllers.h"
 
 #include "vantor/app/controller_services.h"
 #include "vantor/app/controller_wiring.h"
@@ -63,10 +64,15 @@ bool CVantorApp::initInstance()
     prompts_->setParentWidget(frame_.get());
     wiring_ = new ControllerWiring(*frame_->view(), *controller_, *progressDialog_, frame_.get());
     wiring_->tell = [this](const QString& text, const QString& caption) { prompts_->tell(text, caption); };
-    frame_->view()->setPortSource(listPorts_);
+    // Saved network controllers ("网络配置") follow the serial ports.
+    const auto allPorts = [this] {
+        return listPorts_() + network_controllers::portEntries(network_controllers::load(*settings_));
+    };
+    frame_->view()->setPortSource(allPorts);
     wireSimulation();
     const QString folder = programFolder_.isEmpty() ? program_folder::path() : programFolder_;
     controller_->transfer().setProgramFolder(folder);
+    frame_->setProgramFolder(folder);
 
     QScreen* screen = QGuiApplication::primaryScreen();
     const QRect desktop = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
@@ -78,7 +84,7 @@ bool CVantorApp::initInstance()
     frame_->move(desktop.x() + placed.x, desktop.y() + placed.y);
     frame_->show();
 
-    frame_->view()->initialUpdate(listPorts_(), folder);
+    frame_->view()->initialUpdate(allPorts(), folder);
     return true;
 }
 

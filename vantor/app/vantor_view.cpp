@@ -158,6 +158,11 @@ void CVantorView::setPortNames(const QStringList& ports)
     portCombo_->setToolTip(currentPort());
 }
 
+QString CVantorView::addressText() const
+{
+    return addressBox_ ? addressBox_->currentText().trimmed() : QString();
+}
+
 QString CVantorView::currentPort() const
 {
     return portCombo_ ? portCombo_->currentData().toString() : QString();

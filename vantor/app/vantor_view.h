@@ -39,6 +39,10 @@ public:
     // port (see port_entries.h); ports go in and come out as the link knows them.
     void attachConnectionControls(QComboBox* portCombo, QLineEdit* modelName);
     QComboBox* portCombo() const { return portCombo_; }
+    // "IP地址:": a network controller's address; when filled, "连  接" uses it instead of the
+    // port box.
+    void attachAddressBox(QComboBox* addressBox) { addressBox_ = addressBox; }
+    QString addressText() const;
     QStringList portNames() const;
     // Refills the box, keeping the selected port when it is still listed.
     void setPortNames(const QStringList& ports);
@@ -103,4 +107,5 @@ private:
     QPointer<QComboBox> portCombo_;
     PortSource portSource_;
     QPointer<QLineEdit> modelName_;
+    QPointer<QComboBox> addressBox_;
 };
