@@ -142,6 +142,31 @@ TEST_F(ConfigExchangeTest, LoadRestoresTheBackedUpConfiguration)
     EXPECT_EQ(pc.state().configParts, original);
 }
 
+TEST_F(ConfigExchangeTest, ABreakOffFromAProgressListenerEndsTheLoadCleanly)
+{
+    const auto original = pc.state().configParts;
+    backup("c.kvo");
+    for (auto& [part, packets] : pc.state().configParts)
+        for (auto& [number, payload] : packets)
+            payload = patternBytes(512, part * 100 + number);
+    ASSERT_TRUE(pc.engine.StartConfigLoad(dir.filePath("c.kvo"), 3).started());
+    {
+        // A window that breaks off as soon as it sees progress: the acknowledgement that reported
+        // it must not go on with the package the break-off let go of.
+        QObject watcher;
+        QObject::connect(&pc.progress, &ProgressState::changed, &watcher, [&] {
+            if (pc.progress.position() >= 2 && pc.progress.isRunning())
+                pc.progress.cancel();
+        });
+        EXPECT_TRUE(pc.runToEnd());
+        EXPECT_TRUE(pc.progress.isCancelled());
+    }
+    // The slot is free again: the next load goes through whole.
+    ASSERT_TRUE(pc.engine.StartConfigLoad(dir.filePath("c.kvo"), 3).started());
+    EXPECT_TRUE(pc.runToEnd());
+    EXPECT_EQ(pc.state().configParts, original);
+}
+
 TEST_F(ConfigExchangeTest, PartFiveComesFromPacketsTwentyToThirtySixOfPartOne)
 {
     const QByteArray package = backup("c.kvo");

@@ -187,6 +187,9 @@ void ConfigExchange::packetAcknowledged(const QByteArray& frame)
     slot_.stop(ExchangeTimer::ConfigLoadPacket);
     progress_.setRange(progressRangeOfPart(reply->part));
     progress_.setPosition(reply->number);
+    // A window may break off while it is told the progress; that ends the job and its package.
+    if (job_.kind != TransferKind::ConfigLoad || !input_)
+        return;
     if (std::optional<QByteArray> stored = config_package::nextPacketOfPart(*input_, job_.fileNo)) {
         sendPacket(*stored);
         return;
