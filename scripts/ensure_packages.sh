@@ -10,6 +10,8 @@ packages=(
   fonts-noto-cjk qt6-translations-l10n
   clang libclang-rt-14-dev
   xvfb xauth
+  ccache
+  dpkg-dev lintian
 )
 
 missing=()
