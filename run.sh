@@ -6,12 +6,13 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 ./scripts/ensure_packages.sh
+. ./scripts/build_cache.sh
 
 jobs=$(nproc 2>/dev/null || echo 2)
 
 if [ "${1:-}" = "tessary" ]; then
   echo "[run] building tessary"
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${cmake_cache_args[@]}" >/dev/null
   cmake --build build -j "$jobs" --target tessary
   if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
     echo "[run] no display found; starting tessary under a virtual X server (xvfb-run)"
@@ -21,7 +22,7 @@ if [ "${1:-}" = "tessary" ]; then
   exec ./build/tessary/tessary
 fi
 echo "[run] building"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${cmake_cache_args[@]}" >/dev/null
 cmake --build build -j "$jobs" --target vantor roomsim
 
 sim_pid=""

@@ -15,10 +15,11 @@ for arg in "$@"; do
 done
 
 ./scripts/ensure_packages.sh
+. ./scripts/build_cache.sh
 
 jobs=$(nproc 2>/dev/null || echo 2)
 echo "[test] configuring $build_dir (sanitizers: $sanitize)"
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOR_SANITIZE="$sanitize" >/dev/null
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOR_SANITIZE="$sanitize" "${cmake_cache_args[@]}" >/dev/null
 echo "[test] building"
 cmake --build "$build_dir" -j "$jobs"
 echo "[test] running tests"

@@ -11,6 +11,8 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth
   ser2net
+  ccache
+  dpkg-dev lintian
 )
 
 missing=()

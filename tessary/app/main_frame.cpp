@@ -1,5 +1,7 @@
 #include "tessary/app/main_frame.h"
 
+#include "controls/program_icons.h"
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -70,7 +72,7 @@ QString CMainFrame::caption()
 
 QIcon CMainFrame::programIcon()
 {
-    return programTileIcon(QStringLiteral("T"), QColor(70, 130, 200));
+    return tessaryProgramIcon();
 }
 
 void CMainFrame::placeCentred(const QRect& available)

@@ -1,11 +1,13 @@
 #include "vantor/app/program_icon.h"
 
+#include "controls/program_icons.h"
+
 #include <QPainter>
 #include <QPixmap>
 
 QIcon programIcon()
 {
-    return programTileIcon(QStringLiteral("V"), QColor(255, 162, 50));
+    return vantorProgramIcon();
 }
 
 QIcon stateLampIcon(const QColor& lit, int size)
