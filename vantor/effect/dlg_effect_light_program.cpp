@@ -9,14 +9,13 @@
 #include "vantor/link/link_status.h"
 #include "vantor/link/receive_dispatcher.h"
 #include "vantor/page/connection_controls.h"
+#include "vantor/page/single_program_transfer.h"
 #include "vantor/page/user_prompts.h"
 #include "vantor/timeline/dlg_sound_control_time_line.h"
 #include "vantor/effect/effect_time_line.h"
 #include "vantor/timeline/time_line_strips.h"
 #include "vantor/timeline/time_line_model.h"
 #include "vantor/model/data_model.h"
-#include "vantor/transfer/transfer_engine.h"
-#include "vantor/transfer/transfer_paths.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -37,9 +36,8 @@ namespace {
 
 const QString kPrompt = QStringLiteral("提示");
 const QString kChooseMode = QStringLiteral("请选择模式！");
-const QString kBackupQuestion = QStringLiteral("备份数据将覆盖原有文件，是否继续？");
-const QString kLoadQuestion = QStringLiteral("下载配置将覆盖原有配置，是否确定下载？");
-const QString kFilter = QStringLiteral("文件 (*.scn)|*.scn");
+const single_program_transfer::Files kFiles{TransferKind::SceneEffectBackup, TransferKind::SceneEffectLoad,
+                                             QStringLiteral("文件 (*.scn)|*.scn"), QStringLiteral(".scn")};
 const QString kPreview = QStringLiteral("预览");
 const QString kStop = QStringLiteral("停止");
 const QString kCopyCaption = QStringLiteral("复制进度");
@@ -299,14 +297,7 @@ void CDlgEffectLightProgram::onBackup()
         context_.prompts.tell(kChooseMode, kPrompt);
         return;
     }
-    if (!context_.prompts.ask(kBackupQuestion))
-        return;
-    const QString path = context_.prompts.chooseSaveFile(
-        kFilter, transfer_paths::singleFileDefaultName(TransferKind::SceneEffectBackup, mode));
-    if (path.isEmpty())
-        return;
-    if (context_.transfer.StartSingleBackup(TransferKind::SceneEffectBackup, mode, path).started())
-        context_.prompts.runProgress();
+    single_program_transfer::backup(context_, kFiles, mode);
 }
 
 void CDlgEffectLightProgram::onLoad()
@@ -316,14 +307,8 @@ void CDlgEffectLightProgram::onLoad()
         context_.prompts.tell(kChooseMode, kPrompt);
         return;
     }
-    if (!context_.prompts.ask(kLoadQuestion))
+    if (!single_program_transfer::load(context_, kFiles, mode))
         return;
-    const QString path = context_.prompts.chooseOpenFile(kFilter, QStringLiteral(".scn"));
-    if (path.isEmpty())
-        return;
-    if (!context_.transfer.StartSingleLoad(TransferKind::SceneEffectLoad, mode, path).started())
-        return;
-    context_.prompts.runProgress();
     // The mode on the controller is what was loaded: nothing shown before may be written back.
     if (selection_.mode == mode)
         chooseMode(mode);

@@ -5,6 +5,7 @@
 #include "vantor/link/receive_dispatcher.h"
 #include "vantor/model/data_model.h"
 #include "vantor/page/connection_controls.h"
+#include "vantor/page/single_program_transfer.h"
 #include "vantor/page/user_prompts.h"
 #include "vantor/sound/dlg_sound_control_setting.h"
 #include "vantor/sound/sound_frames.h"
@@ -13,8 +14,6 @@
 #include "vantor/timeline/sound_menu_items.h"
 #include "vantor/timeline/time_line_model.h"
 #include "vantor/timeline/time_line_strips.h"
-#include "vantor/transfer/transfer_engine.h"
-#include "vantor/transfer/transfer_paths.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -33,9 +32,8 @@ namespace {
 
 const QString kPrompt = QStringLiteral("提示");
 const QString kChooseMode = QStringLiteral("请选择模式！");
-const QString kBackupQuestion = QStringLiteral("备份数据将覆盖原有文件，是否继续？");
-const QString kLoadQuestion = QStringLiteral("下载配置将覆盖原有配置，是否确定下载？");
-const QString kFilter = QStringLiteral("文件 (*.sdc)|*.sdc");
+const single_program_transfer::Files kFiles{TransferKind::SoundEffectBackup, TransferKind::SoundEffectLoad,
+                                             QStringLiteral("文件 (*.sdc)|*.sdc"), QStringLiteral(".sdc")};
 const QString kPreview = QStringLiteral("预览");
 const QString kStop = QStringLiteral("停止");
 const QString kCopyCaption = QStringLiteral("复制进度");
@@ -176,14 +174,7 @@ void CDlgSoundControlEffectLight::onBackup()
         context_.prompts.tell(kChooseMode, kPrompt);
         return;
     }
-    if (!context_.prompts.ask(kBackupQuestion))
-        return;
-    const QString path = context_.prompts.chooseSaveFile(
-        kFilter, transfer_paths::singleFileDefaultName(TransferKind::SoundEffectBackup, program));
-    if (path.isEmpty())
-        return;
-    if (context_.transfer.StartSingleBackup(TransferKind::SoundEffectBackup, program, path).started())
-        context_.prompts.runProgress();
+    single_program_transfer::backup(context_, kFiles, program);
 }
 
 void CDlgSoundControlEffectLight::onLoad()
@@ -193,14 +184,8 @@ void CDlgSoundControlEffectLight::onLoad()
         context_.prompts.tell(kChooseMode, kPrompt);
         return;
     }
-    if (!context_.prompts.ask(kLoadQuestion))
+    if (!single_program_transfer::load(context_, kFiles, program))
         return;
-    const QString path = context_.prompts.chooseOpenFile(kFilter, QStringLiteral(".sdc"));
-    if (path.isEmpty())
-        return;
-    if (!context_.transfer.StartSingleLoad(TransferKind::SoundEffectLoad, program, path).started())
-        return;
-    context_.prompts.runProgress();
     // The program on the controller is what was loaded: nothing shown before may be written back.
     if (selection_.mode == program)
         timeLine_->show(program);
