@@ -96,8 +96,9 @@ TEST(TabRecords, EachFieldLandsOnItsBytesAndOnlyThere)
         const QByteArray after = tab_records::frame(l, record, kModel, kBlock, tab_records::Action::Write);
         EXPECT_EQ(after.mid(c.at, c.bytes.size()), c.bytes);
         for (int i = 0; i < l.length - 1; ++i) {
-            if (i < c.at || i >= c.at + c.bytes.size())
+            if (i < c.at || i >= c.at + c.bytes.size()) {
                 EXPECT_EQ(after[i], before[i]) << "byte " << i;
+            }
         }
         EXPECT_EQ(tab_records::valueOf(after, l, c.name, c.index), c.value);
     }
