@@ -142,8 +142,8 @@ TEST_F(MainWindowAgainstSimulator, ThePageOnShowReadsAgainOnReconnect)
         << "the scene on show was not read again after reconnecting";
 }
 
-// Without a controller, a page that shows controller data says so; pages that work offline or
-// are not built yet do not.
+// Without a controller, a page that shows controller data says so; a page that works offline
+// does not.
 TEST_F(MainWindowAgainstSimulator, PagesOfControllerDataSayWhenNoControllerIsConnected)
 {
     const struct {
@@ -154,7 +154,7 @@ TEST_F(MainWindowAgainstSimulator, PagesOfControllerDataSayWhenNoControllerIsCon
         {command_id::kEffectLightProgram, true},
         {command_id::kLightLibrarySetting, true},
         {command_id::kBackupRestore, false},
-        {command_id::kSoundControl, false},
+        {command_id::kSoundControl, true},
     };
     QLabel* banner = view().offlineBanner();
     ASSERT_NE(banner, nullptr);

@@ -67,7 +67,12 @@ protected:
 TEST_F(EffectTabHostTest, ATestTabIsOneEntryBuiltWithTheContextTheBlockAndTheEditor)
 {
     groupSummary(3, {0, 0, 1, 0, 0, 1, 0, 1});  // colour plate, speed, manual
-    CDlgEffectLightSceneProgram dialog(fake.context, {}, nullptr, withTestTab(TabKind::Speed, &built));
+    std::vector<EffectTabPage> pages = withTestTab(TabKind::Speed, &built);
+    for (EffectTabPage& page : pages) {
+        if (page.kind == TabKind::ColourPlate)
+            page.make = nullptr;
+    }
+    CDlgEffectLightSceneProgram dialog(fake.context, {}, nullptr, pages);
     dialog.prepare(TimeLineSelection{4, 3, 2});
 
     ASSERT_EQ(built.size(), 1u);
