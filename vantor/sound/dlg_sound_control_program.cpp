@@ -35,12 +35,14 @@ CDlgSoundControlProgram::CDlgSoundControlProgram(PageContext& context, QWidget* 
 
     auto makePair = [this](QGroupBox* box, int program) {
         auto* row = new QHBoxLayout(box);
-        row->setContentsMargins(4, 2, 4, 4);
+        // Ten pairs stacked: kept tight so the column fits the start-up window without scrolling.
+        row->setContentsMargins(4, 0, 4, 1);
         for (Column column : {Column::Effect, Column::Ambient}) {
             auto* button = new CMyColorButton(column == Column::Effect ? QStringLiteral("效果灯") : QStringLiteral("环境灯"), box);
             button->setObjectName(QString::number(buttonId(column, program)));
             button->setFaceColor(QColor(CMyColorButton::kUnselectedFace));
-            button->setMinimumSize(64, 26);
+            button->setMinimumSize(64, 22);
+            button->setMaximumHeight(22);
             row->addWidget(button);
             if (column == Column::Effect) {
                 effectButtons_.insert(program, button);
@@ -54,7 +56,7 @@ CDlgSoundControlProgram::CDlgSoundControlProgram(PageContext& context, QWidget* 
 
     auto* modes = new QGroupBox(QStringLiteral("声控模式"), this);
     auto* modeColumn = new QVBoxLayout(modes);
-    modeColumn->setSpacing(2);
+    modeColumn->setSpacing(0);
     for (int m = 1; m <= 8; ++m) {
         auto* box = new QGroupBox(QStringLiteral("模式%1").arg(m), modes);
         makePair(box, m);
@@ -62,7 +64,7 @@ CDlgSoundControlProgram::CDlgSoundControlProgram(PageContext& context, QWidget* 
     }
     auto* crowd = new QGroupBox(QStringLiteral("喝彩/倒彩"), this);
     auto* crowdColumn = new QVBoxLayout(crowd);
-    crowdColumn->setSpacing(2);
+    crowdColumn->setSpacing(0);
     for (int program : {9, 10}) {
         auto* box = new QGroupBox(sound_frames::programName(program), crowd);
         makePair(box, program);
