@@ -152,8 +152,8 @@ void EffectTabBase::fill(const QByteArray& record)
 {
     for (SliderRow& row : sliders_) {
         const std::optional<int> value = tab_records::valueOf(record, layout_, row.name, row.index);
-        const tab_records::FieldSpec* spec = layout_.find(row.name, row.index);
-        if (value && !(spec->cleared >= 0 && *value == spec->cleared))
+        const tab_records::FieldLayout* field = layout_.find(row.name, row.index);
+        if (value && !(field->cleared >= 0 && *value == field->cleared))
             setSliderValue(row, *value);
     }
     for (const Binding& binding : bindings_) {
@@ -169,8 +169,8 @@ void EffectTabBase::fill(const QByteArray& record)
         }
     }
     if (enable_) {
-        const tab_records::FieldSpec* spec = layout_.find(Name::Enable);
-        (readField(record, spec->at) == 1 ? enable_ : disable_)->setChecked(true);
+        const tab_records::FieldLayout* field = layout_.find(Name::Enable);
+        (readField(record, field->at) == 1 ? enable_ : disable_)->setChecked(true);
     }
 }
 

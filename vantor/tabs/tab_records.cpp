@@ -29,7 +29,7 @@ constexpr int kMostTenths = 600;
 constexpr int kMostMilliseconds = 10000;
 constexpr int kSplitNone = 1;
 
-std::vector<FieldSpec> motionFields()
+std::vector<FieldLayout> motionFields()
 {
     return {
         {Name::Figure, 0, byteAt(12), 0, 255},
@@ -45,7 +45,7 @@ std::vector<FieldSpec> motionFields()
     };
 }
 
-std::vector<FieldSpec> customPointFields()
+std::vector<FieldLayout> customPointFields()
 {
     return {
         {Name::RunState, 0, byteAt(11), 0, 1},
@@ -59,7 +59,7 @@ std::vector<FieldSpec> customPointFields()
 // Brightness, shutter and strobe share the sliders' range 0-100; 255 says the box is cleared.
 constexpr int kClearedLevel = 255;
 
-std::vector<FieldSpec> dimmingFields()
+std::vector<FieldLayout> dimmingFields()
 {
     return {
         {Name::Brightness, 0, byteAt(12), 0, 100, false, kClearedLevel},
@@ -77,7 +77,7 @@ std::vector<FieldSpec> dimmingFields()
 }
 
 // The colour plate carries two zero bytes before the pattern's fields.
-std::vector<FieldSpec> plateOrPatternFields(int shift)
+std::vector<FieldLayout> plateOrPatternFields(int shift)
 {
     return {
         {Name::Enable, 0, byteAt(12 + shift), 0, 1},
@@ -90,7 +90,7 @@ std::vector<FieldSpec> plateOrPatternFields(int shift)
     };
 }
 
-std::vector<FieldSpec> rgbFields()
+std::vector<FieldLayout> rgbFields()
 {
     return {
         {Name::Red, 0, byteAt(12), 0, 255},
@@ -107,7 +107,7 @@ std::vector<FieldSpec> rgbFields()
     };
 }
 
-std::vector<FieldSpec> speedFields()
+std::vector<FieldLayout> speedFields()
 {
     return {
         {Name::Enable, 0, byteAt(12), 0, 1},
@@ -120,9 +120,9 @@ std::vector<FieldSpec> speedFields()
 inline constexpr int kFixedChannels = 7;
 inline constexpr int kCustomChannels = 10;
 
-std::vector<FieldSpec> otherFields()
+std::vector<FieldLayout> otherFields()
 {
-    std::vector<FieldSpec> fields{{Name::Enable, 0, byteAt(12), 0, 1}};
+    std::vector<FieldLayout> fields{{Name::Enable, 0, byteAt(12), 0, 1}};
     for (int k = 1; k <= kFixedChannels; ++k)
         fields.push_back({Name::Fixed, k, byteAt(12 + k), 0, 255});
     for (int k = 1; k <= kCustomChannels; ++k)
@@ -138,9 +138,9 @@ std::vector<FieldSpec> otherFields()
 
 inline constexpr int kSteps = 32;
 
-std::vector<FieldSpec> manualFields()
+std::vector<FieldLayout> manualFields()
 {
-    std::vector<FieldSpec> fields{
+    std::vector<FieldLayout> fields{
         {Name::Step, 0, byteAt(12), 1, kSteps, false, -1, 1},
         {Name::TotalSteps, 0, byteAt(13), 1, kSteps, false, -1, 1},
         {Name::ChannelCount, 0, byteAt(14), 0, kSteps, true},
@@ -159,7 +159,7 @@ const std::map<std::uint8_t, Layout>& layouts()
 {
     static const std::map<std::uint8_t, Layout> all = [] {
         std::map<std::uint8_t, Layout> m;
-        auto add = [&m](std::uint8_t sub, int length, AddressBytes address, std::vector<FieldSpec> fields) {
+        auto add = [&m](std::uint8_t sub, int length, AddressBytes address, std::vector<FieldLayout> fields) {
             m.emplace(sub, Layout{sub, length, address, std::move(fields)});
         };
         add(kMotion, 32, kTabAddress, motionFields());
@@ -180,18 +180,18 @@ const std::map<std::uint8_t, Layout>& layouts()
     return all;
 }
 
-bool inRange(const FieldSpec& spec, int value)
+bool inRange(const FieldLayout& field, int value)
 {
-    return (value >= spec.min && value <= spec.max) || (spec.cleared >= 0 && value == spec.cleared);
+    return (value >= field.min && value <= field.max) || (field.cleared >= 0 && value == field.cleared);
 }
 
 }  // namespace
 
-const FieldSpec* Layout::find(Name name, int index) const
+const FieldLayout* Layout::find(Name name, int index) const
 {
-    for (const FieldSpec& spec : fields)
-        if (spec.name == name && spec.index == index)
-            return &spec;
+    for (const FieldLayout& field : fields)
+        if (field.name == name && field.index == index)
+            return &field;
     return nullptr;
 }
 
@@ -204,29 +204,29 @@ const Layout* layoutFor(std::uint8_t sub)
 QByteArray initialRecord(const Layout& layout)
 {
     QByteArray record(layout.length, '\0');
-    for (const FieldSpec& spec : layout.fields)
-        writeField(record, spec.at, std::uint32_t(spec.initial));
+    for (const FieldLayout& field : layout.fields)
+        writeField(record, field.at, std::uint32_t(field.initial));
     return record;
 }
 
 std::optional<int> valueOf(const QByteArray& record, const Layout& layout, Name name, int index)
 {
-    const FieldSpec* spec = layout.find(name, index);
-    if (!spec)
+    const FieldLayout* field = layout.find(name, index);
+    if (!field)
         return std::nullopt;
-    const int value = int(readField(record, spec->at));
-    return inRange(*spec, value) ? std::optional<int>(value) : std::nullopt;
+    const int value = int(readField(record, field->at));
+    return inRange(*field, value) ? std::optional<int>(value) : std::nullopt;
 }
 
 void set(QByteArray& record, const Layout& layout, Name name, int index, int value)
 {
-    const FieldSpec* spec = layout.find(name, index);
-    if (!spec)
+    const FieldLayout* field = layout.find(name, index);
+    if (!field)
         return;
     if (record.size() < layout.length)
         record.append(QByteArray(layout.length - record.size(), '\0'));
-    const int bounded = spec->cleared >= 0 && value == spec->cleared ? value : std::clamp(value, spec->min, spec->max);
-    writeField(record, spec->at, std::uint32_t(bounded));
+    const int bounded = field->cleared >= 0 && value == field->cleared ? value : std::clamp(value, field->min, field->max);
+    writeField(record, field->at, std::uint32_t(bounded));
 }
 
 QByteArray frame(const Layout& layout, const QByteArray& record, std::uint8_t model, Address address, Action action)
@@ -241,11 +241,11 @@ QByteArray frame(const Layout& layout, const QByteArray& record, std::uint8_t mo
     out[layout.address.mode] = char(address.mode);
     out[layout.address.group] = char(address.group);
     out[layout.address.block] = char(address.block);
-    for (const FieldSpec& spec : layout.fields) {
-        if (spec.answerOnly)
+    for (const FieldLayout& field : layout.fields) {
+        if (field.answerOnly)
             continue;
-        const int value = int(readField(record, spec.at));
-        writeField(out, spec.at, std::uint32_t(inRange(spec, value) ? value : spec.initial));
+        const int value = int(readField(record, field.at));
+        writeField(out, field.at, std::uint32_t(inRange(field, value) ? value : field.initial));
     }
     out[layout.length - 1] = char(controller_protocol::checksum(out, layout.length - 1));
     return out;
@@ -262,7 +262,7 @@ QByteArray readFrame(const Layout& layout, std::uint8_t model, Address address, 
     out[layout.address.mode] = char(address.mode);
     out[layout.address.group] = char(address.group);
     out[layout.address.block] = char(address.block);
-    if (const FieldSpec* stepField = layout.find(Name::Step); stepField && step > 0)
+    if (const FieldLayout* stepField = layout.find(Name::Step); stepField && step > 0)
         writeField(out, stepField->at, std::uint32_t(step));
     out[layout.length - 1] = char(controller_protocol::checksum(out, layout.length - 1));
     return out;

@@ -24,7 +24,7 @@ enum class Name {
     Step, TotalSteps, ChannelCount, ManualState, Duration, ChannelValue,                // manual
 };
 
-struct FieldSpec {
+struct FieldLayout {
     Name name;
     int index;       // for families (channel 1-32, custom channel 1-10, point 1-2, ...), else 0
     Field at;
@@ -46,8 +46,8 @@ struct Layout {
     std::uint8_t sub;
     int length;
     AddressBytes address;
-    std::vector<FieldSpec> fields;
-    const FieldSpec* find(Name name, int index = 0) const;
+    std::vector<FieldLayout> fields;
+    const FieldLayout* find(Name name, int index = 0) const;
 };
 
 inline constexpr std::uint8_t kMotion = 0x01, kSpeed = 0x03, kOther = 0x0A, kManual = 0x0B, kCustomPoints = 0xA9;
