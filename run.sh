@@ -12,7 +12,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 if [ "${1:-}" = "tessary" ]; then
   echo "[run] building tessary"
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${cmake_cache_args[@]}" >/dev/null
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Develop "${cmake_cache_args[@]}" >/dev/null
   cmake --build build -j "$jobs" --target tessary
   if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
     echo "[run] no display found; starting tessary under a virtual X server (xvfb-run)"
@@ -22,7 +22,7 @@ if [ "${1:-}" = "tessary" ]; then
   exec ./build/tessary/tessary
 fi
 echo "[run] building"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${cmake_cache_args[@]}" >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Develop "${cmake_cache_args[@]}" >/dev/null
 cmake --build build -j "$jobs" --target vantor roomsim
 
 sim_pid=""

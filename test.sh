@@ -7,9 +7,11 @@ cd "$(dirname "$0")"
 
 sanitize=OFF
 build_dir=build
+build_type=Develop
 for arg in "$@"; do
   case "$arg" in
-    --sanitize) sanitize=ON; build_dir=build-asan ;;
+    # Debug information keeps the sanitizers' reports readable.
+    --sanitize) sanitize=ON; build_dir=build-asan; build_type=RelWithDebInfo ;;
     *) echo "usage: $0 [--sanitize]" >&2; exit 2 ;;
   esac
 done
@@ -19,7 +21,7 @@ done
 
 jobs=$(nproc 2>/dev/null || echo 2)
 echo "[test] configuring $build_dir (sanitizers: $sanitize)"
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOR_SANITIZE="$sanitize" "${cmake_cache_args[@]}" >/dev/null
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" -DVANTOR_SANITIZE="$sanitize" "${cmake_cache_args[@]}" >/dev/null
 echo "[test] building"
 cmake --build "$build_dir" -j "$jobs"
 echo "[test] running tests"

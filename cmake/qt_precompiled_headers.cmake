@@ -23,12 +23,75 @@ function(vantor_pch_holder name libraries headers)
   vantor_warnings(${name})
 endfunction()
 
-if(VANTOR_USE_PCH)
-  vantor_pch_holder(vantor_widget_pch "Qt6::Widgets" "${VANTOR_WIDGET_PCH_HEADERS}")
-endif()
+set(VANTOR_CORE_PCH_HEADERS
+  <QByteArray> <QString> <QStringList> <QList> <QObject> <QTimer> <QVariant> <QHash> <QMap>
+  <algorithm> <array> <cstdint> <functional> <memory> <optional> <vector>)
+
 
 function(vantor_reuse_pch target holder)
   if(VANTOR_USE_PCH AND TARGET ${holder})
     target_precompile_headers(${target} REUSE_FROM ${holder})
   endif()
 endfunction()
+
+# Which Qt `target` compiles against (Widgets, Core or nothing): through its own libraries or what
+# they pass on for compiling (a library's private, link-only ones don't count).
+function(vantor_qt_used_by target out)
+  set(result "")
+  get_target_property(pending ${target} LINK_LIBRARIES)
+  if(NOT pending)
+    set(pending "")
+  endif()
+  set(visited "")
+  while(pending)
+    list(POP_FRONT pending current)
+    if(current IN_LIST visited OR current MATCHES "^\\$<" OR NOT TARGET ${current})
+      continue()
+    endif()
+    list(APPEND visited ${current})
+    if(current STREQUAL "Qt6::Widgets")
+      set(result Widgets)
+      break()
+    elseif(current MATCHES "^Qt6::")
+      set(result Core)
+    endif()
+    get_target_property(imported ${current} IMPORTED)
+    if(NOT imported)
+      get_target_property(passed_on ${current} INTERFACE_LINK_LIBRARIES)
+      if(passed_on)
+        list(APPEND pending ${passed_on})
+      endif()
+    endif()
+  endwhile()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# Every other target of ours that compiles against Qt takes the widget or the core set, which saves
+# each of its objects the second or two of reading the Qt headers again. Called once the whole tree is read, so
+# the target's libraries are all known.
+function(vantor_default_pch target)
+  get_target_property(reused ${target} PRECOMPILE_HEADERS_REUSE_FROM)
+  get_target_property(own ${target} PRECOMPILE_HEADERS)
+  if(reused OR own)
+    return()
+  endif()
+  vantor_qt_used_by(${target} qt)
+  if(qt STREQUAL "Widgets")
+    target_precompile_headers(${target} REUSE_FROM vantor_widget_pch)
+  elseif(qt STREQUAL "Core")
+    target_precompile_headers(${target} REUSE_FROM vantor_core_pch)
+  endif()
+endfunction()
+
+function(vantor_default_pch_later target)
+  if(VANTOR_USE_PCH)
+    # A deferred call reads its variables when it runs; EVAL fixes the name now.
+    cmake_language(EVAL CODE
+      "cmake_language(DEFER DIRECTORY [[${CMAKE_SOURCE_DIR}]] CALL vantor_default_pch [[${target}]])")
+  endif()
+endfunction()
+
+if(VANTOR_USE_PCH)
+  vantor_pch_holder(vantor_widget_pch "Qt6::Widgets" "${VANTOR_WIDGET_PCH_HEADERS}")
+  vantor_pch_holder(vantor_core_pch "Qt6::Core" "${VANTOR_CORE_PCH_HEADERS}")
+endif()

@@ -11,7 +11,7 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth
   ser2net
-  ccache
+  ccache mold
   dpkg-dev lintian
 )
 
