@@ -8,6 +8,9 @@ if command -v ccache >/dev/null 2>&1; then
   : "${CCACHE_SLOPPINESS:=pch_defines,time_macros,include_file_mtime,include_file_ctime}"
   export CCACHE_BASEDIR CCACHE_SLOPPINESS
   export CCACHE_NOHASHDIR=1
+  # Depend mode takes the headers from the compiler's own dependency list instead of running the
+  # preprocessor once more on every miss, which cost a cold build almost half again.
+  export CCACHE_DEPEND=1
   cmake_cache_args=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
   echo "[build] compiling through ccache (base folder $CCACHE_BASEDIR)"
 fi
