@@ -11,6 +11,8 @@ if command -v ccache >/dev/null 2>&1; then
   # Depend mode takes the headers from the compiler's own dependency list instead of running the
   # preprocessor once more on every miss, which cost a cold build almost half again.
   export CCACHE_DEPEND=1
+  # Every object names a precompiled header of some 150 MB among its inputs; hash each file once.
+  export CCACHE_INODECACHE=1
   cmake_cache_args=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
   echo "[build] compiling through ccache (base folder $CCACHE_BASEDIR)"
 fi
