@@ -27,7 +27,6 @@ set(VANTOR_CORE_PCH_HEADERS
   <QByteArray> <QString> <QStringList> <QList> <QObject> <QTimer> <QVariant> <QHash> <QMap>
   <algorithm> <array> <cstdint> <functional> <memory> <optional> <vector>)
 
-
 function(vantor_reuse_pch target holder)
   if(VANTOR_USE_PCH AND TARGET ${holder})
     target_precompile_headers(${target} REUSE_FROM ${holder})
@@ -67,9 +66,12 @@ function(vantor_qt_used_by target out)
 endfunction()
 
 # Every other target of ours that compiles against Qt takes the widget or the core set, which saves
-# each of its objects the second or two of reading the Qt headers again. Called once the whole tree is read, so
-# the target's libraries are all known.
+# each of its objects the second or two of reading the Qt headers again. Called once the whole
+# tree is read, so the target's libraries are all known.
 function(vantor_default_pch target)
+  if(NOT VANTOR_USE_PCH)
+    return()
+  endif()
   get_target_property(reused ${target} PRECOMPILE_HEADERS_REUSE_FROM)
   get_target_property(own ${target} PRECOMPILE_HEADERS)
   if(reused OR own)
@@ -80,14 +82,6 @@ function(vantor_default_pch target)
     target_precompile_headers(${target} REUSE_FROM vantor_widget_pch)
   elseif(qt STREQUAL "Core")
     target_precompile_headers(${target} REUSE_FROM vantor_core_pch)
-  endif()
-endfunction()
-
-function(vantor_default_pch_later target)
-  if(VANTOR_USE_PCH)
-    # A deferred call reads its variables when it runs; EVAL fixes the name now.
-    cmake_language(EVAL CODE
-      "cmake_language(DEFER DIRECTORY [[${CMAKE_SOURCE_DIR}]] CALL vantor_default_pch [[${target}]])")
   endif()
 endfunction()
 
