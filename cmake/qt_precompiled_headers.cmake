@@ -20,6 +20,7 @@ function(vantor_pch_holder name libraries headers)
   add_library(${name} OBJECT ${CMAKE_BINARY_DIR}/${name}_anchor.cpp)
   target_link_libraries(${name} PRIVATE ${libraries})
   target_precompile_headers(${name} PRIVATE ${headers})
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF)
   vantor_warnings(${name})
 endfunction()
 

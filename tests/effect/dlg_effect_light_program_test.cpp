@@ -28,13 +28,13 @@ using namespace effect_frames;
 
 namespace {
 
-constexpr std::uint8_t kModel = 0xB3;
+constexpr std::uint8_t kPageModel = 0xB3;
 
 class EffectPageTest : public ::testing::Test {
 protected:
     EffectPageTest()
     {
-        fake.status.connectAs(kModel);
+        fake.status.connectAs(kPageModel);
         for (int g : {1, 2, 5})
             fake.reportGroup(g, true, g == 2 ? QStringLiteral("舞台") : QString());
         page.reset(static_cast<CDlgEffectLightProgram*>(makeEffectLightProgramPage(fake.context, nullptr)));
@@ -56,7 +56,7 @@ TEST_F(EffectPageTest, ShowingTheFirstTimeChoosesModeOneAndReadsIt)
 {
     page->onShownByRibbon();
     EXPECT_EQ(page->currentMode(), 1);
-    EXPECT_EQ(frames(), (QList<QByteArray>{segmentsRead(kModel, 1), allGroupBlocksRead(kModel, 1), enableBitmapsRead(kModel, 1)}));
+    EXPECT_EQ(frames(), (QList<QByteArray>{segmentsRead(kPageModel, 1), allGroupBlocksRead(kPageModel, 1), enableBitmapsRead(kPageModel, 1)}));
     EXPECT_EQ(fake.sender.sent[0].delayAfterMs, 150);
     EXPECT_EQ(fake.sender.sent[1].delayAfterMs, 150);
     EXPECT_EQ(fake.sender.sent[2].delayAfterMs, 100);
@@ -139,7 +139,7 @@ TEST_F(EffectPageTest, CopyToCurrentNamesWhatItOverwritesAndNoSendsNothing)
     fake.prompts.answers = {true};
     page->copyButton()->click();
     ASSERT_FALSE(fake.sender.sent.empty());
-    EXPECT_EQ(fake.sender.sent.front().frame, copyModeFrame(kModel, 9, 5));
+    EXPECT_EQ(fake.sender.sent.front().frame, copyModeFrame(kPageModel, 9, 5));
 }
 
 TEST_F(EffectPageTest, ThirteenGroupsThatFitDoNotScrollUpAndDown)
@@ -184,13 +184,13 @@ TEST_F(EffectPageTest, AModeChangeWhilePreviewingStopsThePreviewFirst)
     page->chooseMode(3);
     QTest::mouseClick(page->previewButton(), Qt::LeftButton);
     EXPECT_EQ(page->previewButton()->text(), QStringLiteral("停止"));
-    EXPECT_EQ(frames().last(), previewFrame(kModel, 3, true));
+    EXPECT_EQ(frames().last(), previewFrame(kPageModel, 3, true));
     fake.sender.sent.clear();
     QTest::mouseClick(page->modeButton(5), Qt::LeftButton);
     EXPECT_EQ(page->previewButton()->text(), QStringLiteral("预览"));
     ASSERT_FALSE(frames().isEmpty());
-    EXPECT_EQ(frames().first(), previewFrame(kModel, 3, false));
-    EXPECT_EQ(frames().mid(1), (QList<QByteArray>{segmentsRead(kModel, 5), allGroupBlocksRead(kModel, 5), enableBitmapsRead(kModel, 5)}));
+    EXPECT_EQ(frames().first(), previewFrame(kPageModel, 3, false));
+    EXPECT_EQ(frames().mid(1), (QList<QByteArray>{segmentsRead(kPageModel, 5), allGroupBlocksRead(kPageModel, 5), enableBitmapsRead(kPageModel, 5)}));
 }
 
 TEST_F(EffectPageTest, SourceListKeepsItsSelectionAcrossModes)
@@ -247,7 +247,7 @@ TEST_F(EffectPageTest, DeleteRefusalsAreTold)
     EnableBitmaps on{};
     for (auto& g : on)
         g.fill(true);
-    QByteArray bitmaps = enableBitmapsWrite(kModel, 2, on);
+    QByteArray bitmaps = enableBitmapsWrite(kPageModel, 2, on);
     bitmaps[5] = 0;  // as answered to the read
     t.receiveEnableBitmaps(bitmaps);
     page->runMenuCommand(EffectMenuCommand::Delete, 1, 3);
@@ -316,7 +316,7 @@ TEST_P(EffectMenuStates, GreyWhatCannotActYetAndSayWhy)
         one.count = 1;
         one.segments[0] = TimeBlock{0, 10, 0};
         one.enabled[0] = true;
-        QByteArray answer = segmentsWrite(kModel, 2, one);
+        QByteArray answer = segmentsWrite(kPageModel, 2, one);
         answer[5] = 0;
         t.receiveSegments(answer);
     }
@@ -330,7 +330,7 @@ TEST_P(EffectMenuStates, GreyWhatCannotActYetAndSayWhy)
         EnableBitmaps on{};
         for (auto& g : on)
             g.fill(true);
-        QByteArray answer = enableBitmapsWrite(kModel, 2, on);
+        QByteArray answer = enableBitmapsWrite(kPageModel, 2, on);
         answer[5] = 0;
         t.receiveEnableBitmaps(answer);
     }
@@ -367,7 +367,7 @@ TEST_F(EffectPageTest, NewOnARowEndingAt2000SaysWhy)
     t.receiveGroupBlocksPacket(groupBlocksPacket(2, 0, {}));
     t.receiveGroupBlocksPacket(groupBlocksPacket(3, 0, {}));
     EnableBitmaps on{};
-    QByteArray answer = enableBitmapsWrite(kModel, 2, on);
+    QByteArray answer = enableBitmapsWrite(kPageModel, 2, on);
     answer[5] = 0;
     t.receiveEnableBitmaps(answer);
     page->runMenuCommand(EffectMenuCommand::New, 2, 0);
@@ -383,7 +383,7 @@ TEST_F(EffectPageTest, ACopyReportAfterTheProgressWasClosedReadsTheModeAgain)
     fake.sender.sent.clear();
     // Copy finished: 20 bytes, command 0x64, byte 4 = 100, checksum 0x8C.
     fake.dispatcher.dispatch(QByteArray::fromHex("FD1464B364") + QByteArray(14, '\0') + QByteArray::fromHex("8C"));
-    EXPECT_EQ(frames(), (QList<QByteArray>{segmentsRead(kModel, 5), allGroupBlocksRead(kModel, 5), enableBitmapsRead(kModel, 5)}));
+    EXPECT_EQ(frames(), (QList<QByteArray>{segmentsRead(kPageModel, 5), allGroupBlocksRead(kPageModel, 5), enableBitmapsRead(kPageModel, 5)}));
 }
 
 }  // namespace
@@ -407,15 +407,15 @@ TEST_F(EffectPageTest, ADamagedAnswerIsNeitherShownNorWrittenBackAndIsAskedAgain
     EnableBitmaps on{};
     for (auto& g : on)
         g.fill(true);
-    QByteArray damaged = sealed(enableBitmapsWrite(kModel, 2, on));
+    QByteArray damaged = sealed(enableBitmapsWrite(kPageModel, 2, on));
     damaged[20] = char(0x00);  // a byte hit on the line
     fake.sender.sent.clear();
     fake.dispatcher.dispatch(damaged);
     EXPECT_FALSE(page->timeLine().bitmapsKnown());
-    EXPECT_EQ(frames(), (QList<QByteArray>{enableBitmapsRead(kModel, 2)}));
+    EXPECT_EQ(frames(), (QList<QByteArray>{enableBitmapsRead(kPageModel, 2)}));
     EXPECT_EQ(page->timeLine().setBlockEnabled(1, 1, false), EffectTimeLine::Refusal::Unread);
     EXPECT_EQ(frames().size(), 1);
-    fake.dispatcher.dispatch(sealed(enableBitmapsWrite(kModel, 2, on)));
+    fake.dispatcher.dispatch(sealed(enableBitmapsWrite(kPageModel, 2, on)));
     EXPECT_TRUE(page->timeLine().bitmapsKnown());
 }
 

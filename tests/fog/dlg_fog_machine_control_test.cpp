@@ -20,16 +20,16 @@ using answer_frames::sealed;
 
 namespace {
 
-constexpr std::uint8_t M = 0xB3;
+constexpr std::uint8_t kDialogModel = 0xB3;
 
 QByteArray settingsAnswer(std::initializer_list<std::pair<int, int>> bytes)
 {
-    return sealed({0xFD, 0x1E, 0x65, M, 0x04, 0, 0, 3, 1}, 30, bytes);
+    return sealed({0xFD, 0x1E, 0x65, kDialogModel, 0x04, 0, 0, 3, 1}, 30, bytes);
 }
 
 QByteArray stepAnswer(int phase, int total, int first)
 {
-    QByteArray head = sealed({0xFD, 0x28, 0x65, M, 0x01, 0, 0, 3, phase, 0, 1, total, 0xE8, 0x03}, 40);
+    QByteArray head = sealed({0xFD, 0x28, 0x65, kDialogModel, 0x01, 0, 0, 3, phase, 0, 1, total, 0xE8, 0x03}, 40);
     for (int i = 0; i < 10; ++i)
         head[14 + i] = char(first + i);
     return sealed(head.left(39), 40);
@@ -45,7 +45,7 @@ protected:
 
     FakeScheduler scheduler;
     RecordingFrameSender sender;
-    FogMachine machine{sender, scheduler, [] { return M; }};
+    FogMachine machine{sender, scheduler, [] { return kDialogModel; }};
     CDlgFogMachineControl dialog{machine};
 };
 

@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr int kWaitMs = 60000;
+constexpr int kWindowWaitMs = 60000;
 
 // Pictures for the record when VANTOR_NETWORK_SHOTS names a folder.
 void shoot(QWidget& widget, const char* name)
@@ -91,7 +91,7 @@ TEST_F(MainWindowOverNetwork, AddressBoxConnectsThroughTheServerAndIsRemembered)
 {
     addressBox().setEditText(gateway.address());
     view().handleCommand(command_id::kConnect);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !results.isEmpty(); }, kWaitMs)) << messages.join('|').toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !results.isEmpty(); }, kWindowWaitMs)) << messages.join('|').toStdString();
     EXPECT_EQ(results.first(), QString::fromUtf8("初始化成功"));
     EXPECT_TRUE(view().isConnected());
     EXPECT_EQ(view().modelName(), QStringLiteral("RX-31"));
@@ -104,7 +104,7 @@ TEST_F(MainWindowOverNetwork, AddressBoxConnectsThroughTheServerAndIsRemembered)
     QObject::connect(&controller->progress(), &ProgressState::resultReady, app->mainFrame(),
                      [&](const QString& text) { transferResults << text; });
     ASSERT_TRUE(controller->transfer().StartSingleBackup(TransferKind::SceneEffectBackup, 5, path).started());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !transferResults.isEmpty(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !transferResults.isEmpty(); }, kWindowWaitMs));
     EXPECT_EQ(transferResults.first(), QString::fromUtf8("备份完成"));
     EXPECT_EQ(readAll(path), patternBytes(2000, 5));
     shoot(*app->mainFrame(), "network-connected.png");
@@ -117,7 +117,7 @@ TEST_F(MainWindowOverNetwork, SavedControllerIsListedAfterTheSerialPortsAndConne
     EXPECT_EQ(ports.last(), QString::fromUtf8("包厢 8 (%1)").arg(gateway.address()));
     view().setCurrentPort(ports.last());
     view().handleCommand(command_id::kConnect);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !results.isEmpty(); }, kWaitMs)) << messages.join('|').toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !results.isEmpty(); }, kWindowWaitMs)) << messages.join('|').toStdString();
     EXPECT_EQ(results.first(), QString::fromUtf8("初始化成功"));
     EXPECT_TRUE(view().isConnected());
 }

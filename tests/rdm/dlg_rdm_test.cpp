@@ -20,7 +20,7 @@ QByteArray reply(int code, const RdmUid& uid, const QByteArray& data, int kind =
     return answer_frames::rdm(code, kind, {uid[0], uid[1], uid[2], uid[3], uid[4], uid[5]}, data);
 }
 
-QByteArray information(int footprint, int address)
+QByteArray deviceInformation(int footprint, int address)
 {
     QByteArray info(19, '\0');
     info[0] = 1;
@@ -112,9 +112,9 @@ TEST_F(RdmPage, OpeningForBSwitchesBOnThenAOff)
 TEST_F(RdmPage, OnlyTheOpenFixturesAnswerFillsTheDialog)
 {
     page.cellClicked(1, CDlgRdmMgt::ColAdvanced);  // B
-    fake.dispatcher.dispatch(reply(0x01, kA, information(8, 77)));
+    fake.dispatcher.dispatch(reply(0x01, kA, deviceInformation(8, 77)));
     EXPECT_EQ(dialog.informationText(4), QString());
-    fake.dispatcher.dispatch(reply(0x01, kB, information(0x0200, 33)));
+    fake.dispatcher.dispatch(reply(0x01, kB, deviceInformation(0x0200, 33)));
     EXPECT_EQ(dialog.informationText(4), QStringLiteral("512"));
     EXPECT_EQ(dialog.startAddressBox()->text(), QStringLiteral("33"));
 }

@@ -21,12 +21,12 @@
 
 namespace {
 
-constexpr std::uint8_t kModel = 0xB3;
+constexpr std::uint8_t kDialogModel = 0xB3;
 constexpr int kMode = 4;
 
 QByteArray reply(std::uint8_t sub, std::initializer_list<std::pair<int, int>> at = {})
 {
-    return answer_frames::sealed({0xFD, 20, 0x61, kModel, sub}, 20, at);
+    return answer_frames::sealed({0xFD, 20, 0x61, kDialogModel, sub}, 20, at);
 }
 
 // The controller's segments answer for the mode: these segments of a recording of `length` s.
@@ -39,7 +39,7 @@ QByteArray segmentsAnswer(int length, const std::vector<TimeBlock>& segments = {
         s.enabled[i] = true;
     }
     s.recordingLength = length;
-    QByteArray frame = effect_frames::segmentsWrite(kModel, kMode, s);
+    QByteArray frame = effect_frames::segmentsWrite(kDialogModel, kMode, s);
     frame[0] = char(0xFD);
     frame[5] = 0;
     return answer_frames::sealed(frame.left(79), 80);
@@ -48,8 +48,8 @@ QByteArray segmentsAnswer(int length, const std::vector<TimeBlock>& segments = {
 struct DialogRig {
     explicit DialogRig(std::vector<TimeBlock> shown = {{0, 30, 0}}) : segments(std::move(shown))
     {
-        fake.status.connectAs(kModel);
-        timeLine = std::make_unique<EffectTimeLine>(model, fake.sender, fake.scheduler, [] { return kModel; });
+        fake.status.connectAs(kDialogModel);
+        timeLine = std::make_unique<EffectTimeLine>(model, fake.sender, fake.scheduler, [] { return kDialogModel; });
         timeLine->attach(fake.dispatcher);
         timeLine->setMode(kMode);
         timeLine->readMode();
@@ -213,7 +213,7 @@ TEST(SegmentDialog, AnEditedSegmentShowsItsRangeAndPushesTheLaterOnes)
 TEST(EffectPageOpens, TheRecordingButtonAndTheMasterRowCommandsOpenTheDialogs)
 {
     FakePageContext fake;
-    fake.status.connectAs(kModel);
+    fake.status.connectAs(kDialogModel);
     std::unique_ptr<CDlgEffectLightProgram> page(
         static_cast<CDlgEffectLightProgram*>(makeEffectLightProgramPage(fake.context, nullptr)));
     page->chooseMode(kMode);

@@ -40,7 +40,7 @@ protected:
     roomsim::RoomController controller{roomsim::ControllerSettings{0xB3, 9600, {}}};
 };
 
-QByteArray hex(const char* text)
+QByteArray simHex(const char* text)
 {
     return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
 }
@@ -71,10 +71,10 @@ TEST_F(AirConditionerModule, WriteChangesOnlyItsFieldAndFactoryRestoresAll)
 TEST_F(AirConditionerModule, ControlIsAnsweredWithTheStatusOfUnitOne)
 {
     //                                        unit .. mode spd room set exh
-    EXPECT_EQ(only(send(controlFrame(0))), hex("CA 01 00 6A 8A 1A 18 51 B9"));
-    EXPECT_EQ(only(send(controlFrame(1, {{8, 0x6B}}))), hex("CA 01 00 6B 8A 1A 18 51 B9"));
-    EXPECT_EQ(only(send(controlFrame(1, {{12, 0x50}}))), hex("CA 01 00 6B 8A 1A 18 50 B9"));
-    EXPECT_EQ(only(send(controlFrame(1, {{9, 0x8D}, {11, 30}}))), hex("CA 01 00 6B 8D 1A 1E 50 B9"));
+    EXPECT_EQ(only(send(controlFrame(0))), simHex("CA 01 00 6A 8A 1A 18 51 B9"));
+    EXPECT_EQ(only(send(controlFrame(1, {{8, 0x6B}}))), simHex("CA 01 00 6B 8A 1A 18 51 B9"));
+    EXPECT_EQ(only(send(controlFrame(1, {{12, 0x50}}))), simHex("CA 01 00 6B 8A 1A 18 50 B9"));
+    EXPECT_EQ(only(send(controlFrame(1, {{9, 0x8D}, {11, 30}}))), simHex("CA 01 00 6B 8D 1A 1E 50 B9"));
 }
 
 }  // namespace

@@ -23,13 +23,13 @@ using Column = CDlgSoundControlProgram::Column;
 
 namespace {
 
-constexpr std::uint8_t kModel = 0xB3;
+constexpr std::uint8_t kPageModel = 0xB3;
 
 class SoundPageTest : public ::testing::Test {
 protected:
     SoundPageTest()
     {
-        fake.status.connectAs(kModel);
+        fake.status.connectAs(kPageModel);
         fake.reportGroup(1, true);
         parts.showAmbientProgram = [this](QWidget*, int program) { ambientShown.push_back(program); };
         page = std::make_unique<CDlgSoundControlProgram>(fake.context, nullptr, parts);
@@ -51,7 +51,7 @@ protected:
     }
     void answerSlices(int program, std::initializer_list<int> afterHead)
     {
-        QList<int> head{0xFD, 64, 0x62, kModel, 0x0D, 0, 0, program, 0};
+        QList<int> head{0xFD, 64, 0x62, kPageModel, 0x0D, 0, 0, program, 0};
         QByteArray frame(63, '\0');
         int i = 0;
         for (int b : head)
@@ -60,7 +60,7 @@ protected:
             frame[i++] = char(b);
         fake.dispatcher.dispatch(sealed(frame, 64));
     }
-    void answerFlags(int program) { fake.dispatcher.dispatch(sealed({0xFD, 95, 0x62, kModel, 0x0E, 0, 0, program, 0, 20}, 95)); }
+    void answerFlags(int program) { fake.dispatcher.dispatch(sealed({0xFD, 95, 0x62, kPageModel, 0x0E, 0, 0, program, 0, 20}, 95)); }
     int slicesShown() { return page->effectPage()->timeLineModel().row(0).count; }
 
     FakePageContext fake;
@@ -81,7 +81,7 @@ TEST_F(SoundPageTest, TheFirstShowChoosesModeOneEffectAndReadsItsSlicesAndFlags)
                       QColor(pressed ? CMyColorButton::kSelectedFace : CMyColorButton::kUnselectedFace));
         }
     }
-    EXPECT_EQ(frames(), (QList<QByteArray>{sound_frames::slicesRead(kModel, 1), sound_frames::flagsRead(kModel, 1)}));
+    EXPECT_EQ(frames(), (QList<QByteArray>{sound_frames::slicesRead(kPageModel, 1), sound_frames::flagsRead(kPageModel, 1)}));
     EXPECT_EQ(fake.sender.sent[0].delayAfterMs, 50);
     answerSlices(1, {2, 0, 0, 10, 0, 20, 0});
     answerFlags(1);
@@ -118,13 +118,13 @@ TEST_F(SoundPageTest, AnAmbientProgramShowsItsPageWhichSelectsItOnTheController)
 TEST(SoundPageWithoutAmbientPage, SelectsTheProgramItselfAndSaysThePageIsMissing)
 {
     FakePageContext fake;
-    fake.status.connectAs(kModel);
+    fake.status.connectAs(kPageModel);
     CDlgSoundControlProgram page(fake.context, nullptr, SoundPageParts{});
     page.chooseAmbientProgram(9);
     QList<QByteArray> frames;
     for (const auto& s : fake.sender.sent)
         frames << s.frame;
-    EXPECT_EQ(frames, QList<QByteArray>{sound_frames::selectAmbientFrame(kModel, 9)});
+    EXPECT_EQ(frames, QList<QByteArray>{sound_frames::selectAmbientFrame(kPageModel, 9)});
     auto* placeholder = qobject_cast<QLabel*>(page.ambientPage());
     ASSERT_NE(placeholder, nullptr);
     EXPECT_EQ(placeholder->text(), QStringLiteral("此功能尚未提供"));

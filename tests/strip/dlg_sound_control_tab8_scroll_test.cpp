@@ -19,7 +19,7 @@ using Mode = channel_strip::Mode;
 
 namespace {
 
-QByteArray soundStep(int usable)
+QByteArray stripSoundStep(int usable)
 {
     QByteArray frame(70, 0);
     frame[13] = char(usable);
@@ -45,7 +45,7 @@ TEST(ChannelStripControl, AnAnswerEnablesItsChannelsAndEmptiesTheRest)
     QByteArray codes(32, char(6));
     codes[12] = char(23);  // leaves the label as it was
     strip.setChannelTypes(codes);
-    strip.apply(soundStep(10));
+    strip.apply(stripSoundStep(10));
 
     EXPECT_TRUE(strip.slider(3)->isEnabled());
     EXPECT_EQ(strip.slider(3)->value(), 15);
@@ -62,7 +62,7 @@ TEST(ChannelStripControl, AnAnswerEnablesItsChannelsAndEmptiesTheRest)
         EXPECT_EQ(strip.typeLabel(k)->text(), QStringLiteral("未知")) << k;
     }
     // A longer answer brings channel 13 back with the label it had.
-    strip.apply(soundStep(20));
+    strip.apply(stripSoundStep(20));
     EXPECT_TRUE(strip.slider(13)->isEnabled());
     EXPECT_EQ(strip.typeLabel(13)->text(), QStringLiteral("未知"));
     EXPECT_EQ(strip.typeLabel(12)->text(), QStringLiteral("未知"));
@@ -101,7 +101,7 @@ TEST(ChannelStripControl, AnOwnerRedrawingDuringADragNeitherLosesNorMovesTheHeld
 {
     // An owner that writes on every move collects the strip and shows its record back at once.
     CDlgSoundControlTab8Scroll strip(Mode::Sound);
-    strip.apply(soundStep(10));
+    strip.apply(stripSoundStep(10));
     QList<int> collected;
     QObject::connect(&strip, &CDlgSoundControlTab8Scroll::channelMoved, &strip, [&strip, &collected] {
         channel_strip::Channels record = strip.channels();
@@ -123,7 +123,7 @@ TEST(ChannelStripControl, AnOwnerRedrawingDuringADragNeitherLosesNorMovesTheHeld
 TEST(ChannelStripControl, EnterInAValueBoxSetsTheSliderWithinItsRange)
 {
     CDlgSoundControlTab8Scroll strip(Mode::Sound);
-    strip.apply(soundStep(32));
+    strip.apply(stripSoundStep(32));
     QSignalSpy changed(&strip, &CDlgSoundControlTab8Scroll::changed);
     struct Case {
         QString typed;
@@ -152,7 +152,7 @@ TEST(ChannelStripControl, EnterInAValueBoxNeverPressesTheDialogsDefaultButton)
     int pressed = 0;
     QObject::connect(ok, &QPushButton::clicked, [&pressed] { ++pressed; });
     auto* strip = new CDlgSoundControlTab8Scroll(Mode::Sound, &dialog);
-    strip->apply(soundStep(32));
+    strip->apply(stripSoundStep(32));
     dialog.show();
     strip->valueEdit(1)->setFocus();
     strip->valueEdit(1)->setText(QStringLiteral("9"));
@@ -172,7 +172,7 @@ TEST(ChannelStripControl, TheWheelScrollsTwoColumnsAndNeverMovesAnUnfocusedSlide
         CDlgSoundControlTab8Scroll strip(c.mode);
         strip.resize(900, 300);
         strip.show();
-        strip.apply(c.mode == Mode::Sound ? soundStep(32) : [] {
+        strip.apply(c.mode == Mode::Sound ? stripSoundStep(32) : [] {
             QByteArray f(64, 0);
             f[14] = 32;
             f[22] = 50;

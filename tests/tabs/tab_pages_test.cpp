@@ -28,16 +28,16 @@
 
 namespace {
 
-constexpr std::uint8_t kModel = 0xB3;
-constexpr int kMode = 3, kGroup = 2, kBlock = 5;
+constexpr std::uint8_t kPageModel = 0xB3;
+constexpr int kMode = 3, kGroup = 2, kPageBlock = 5;
 
-QByteArray answer(std::uint8_t sub, int length, std::initializer_list<std::pair<int, int>> bytes, int block = kBlock)
+QByteArray answer(std::uint8_t sub, int length, std::initializer_list<std::pair<int, int>> bytes, int block = kPageBlock)
 {
     QByteArray frame(length, '\0');
     frame[0] = char(0xFD);
     frame[1] = char(length);
     frame[2] = 0x61;
-    frame[3] = char(kModel);
+    frame[3] = char(kPageModel);
     frame[4] = char(sub);
     frame[7] = char(kMode);
     frame[8] = char(kGroup);
@@ -50,14 +50,14 @@ QByteArray answer(std::uint8_t sub, int length, std::initializer_list<std::pair<
 
 class TabPages : public ::testing::Test {
 protected:
-    TabPages() { fake.status.connectAs(kModel); }
+    TabPages() { fake.status.connectAs(kPageModel); }
 
     template <class Tab>
     Tab* open(std::initializer_list<int> summary)
     {
         fake.feed.sceneModuleAnswer(answer_frames::sceneModule(kGroup, summary));
         dialog = std::make_unique<CDlgEffectLightSceneProgram>(fake.context, TimeLineSelection{}, nullptr, effectTabPages());
-        dialog->prepare(TimeLineSelection{kMode, kGroup, kBlock});
+        dialog->prepare(TimeLineSelection{kMode, kGroup, kPageBlock});
         for (int i = 0; dialog->tabPage(i); ++i)
             if (auto* tab = qobject_cast<Tab*>(dialog->tabPage(i)))
                 return tab;
@@ -101,7 +101,7 @@ TEST_F(TabPages, OnlyAnswersOfThisBlockAndNoReadOlderThanAnEditFillTheTab)
     EXPECT_EQ(speed->value(), 10);
 
     // Another block's answer and one of another group change nothing.
-    fake.dispatcher.dispatch(answer(0x01, 32, {{13, 77}}, kBlock + 1));
+    fake.dispatcher.dispatch(answer(0x01, 32, {{13, 77}}, kPageBlock + 1));
     QByteArray otherGroup = answer(0x01, 32, {{13, 78}});
     otherGroup[8] = char(kGroup + 1);
     fake.dispatcher.dispatch(otherGroup);
@@ -183,7 +183,7 @@ TEST_F(TabPages, OfflineEveryControlSaysWhy)
     EXPECT_FALSE(tab->figureCombo()->isEnabled());
     EXPECT_FALSE(tab->figureButton()->isEnabled());
     EXPECT_EQ(tab->figureButton()->toolTip(), QStringLiteral("请先连接控制器。"));
-    fake.status.connectAs(kModel);
+    fake.status.connectAs(kPageModel);
     EXPECT_TRUE(speed->isEnabled());
     EXPECT_TRUE(tab->previewButton()->isEnabled());
     EXPECT_TRUE(tab->figureButton()->isEnabled());
@@ -224,13 +224,13 @@ TEST_F(TabPages, CustomPointsAreReadFirstAndWrittenWithinTheirRange)
 {
     ASSERT_NE(open<CDlgTab1>({1, 0, 0, 0, 0, 0, 0, 0}), nullptr);
     fake.sender.sent.clear();
-    CDlgTab1CustomPoints points(fake.context, dialog->editor(), EffectBlockKey{kMode, kGroup, kBlock}, nullptr);
+    CDlgTab1CustomPoints points(fake.context, dialog->editor(), EffectBlockKey{kMode, kGroup, kPageBlock}, nullptr);
     ASSERT_EQ(sent(0xA9, 0).size(), 1);
     EXPECT_EQ(sent(0xA9, 0).last().left(9), QByteArray::fromHex("FA 1E 61 B3 A9 00 03 02 05"));
     EXPECT_FALSE(points.okButton()->isEnabled());
 
     QByteArray in(30, '\0');
-    const int head[] = {0xFD, 30, 0x61, kModel, 0xA9, 0, kMode, kGroup, kBlock, 0, 0, 1, 10, 20, 250, 128};
+    const int head[] = {0xFD, 30, 0x61, kPageModel, 0xA9, 0, kMode, kGroup, kPageBlock, 0, 0, 1, 10, 20, 250, 128};
     for (int i = 0; i < int(std::size(head)); ++i)
         in[i] = char(head[i]);
     in[29] = char(controller_protocol::checksum(in, 29));
