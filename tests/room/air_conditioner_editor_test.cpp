@@ -1,17 +1,13 @@
 #include "vantor/room/air_conditioner_editor.h"
 
 #include "recording_frame_sender.h"
+#include "hex_text.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
 namespace {
-
-QByteArray hex(const char* text)
-{
-    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
-}
 
 std::uint8_t at(const QByteArray& bytes, int index)
 {
@@ -30,8 +26,8 @@ TEST_F(AirConditionerEditorTest, ReadingAsksForTheSettingsThenTheLiveState)
 {
     editor.readAll();
     ASSERT_EQ(sender.sent.size(), 2);
-    EXPECT_EQ(sender.sent[0].frame.left(6), hex("FA 14 63 B5 02 00"));
-    EXPECT_EQ(sender.sent[1].frame.left(6), hex("FA 14 63 B5 01 00"));
+    EXPECT_EQ(sender.sent[0].frame.left(6), hexText("FA 14 63 B5 02 00"));
+    EXPECT_EQ(sender.sent[1].frame.left(6), hexText("FA 14 63 B5 01 00"));
     EXPECT_EQ(sender.sent[0].delayAfterMs, 100);
     EXPECT_EQ(sender.sent[1].delayAfterMs, 100);
 }
@@ -82,19 +78,19 @@ TEST_F(AirConditionerEditorTest, ExhaustButtonSwitchesAgainstTheLastReport)
 {
     editor.toggleExhaust();
     EXPECT_EQ(at(lastSent(), 12), 0x50) << "nothing reported yet: switch on";
-    editor.receiveStatus(hex("CA 01 00 6A 8A 1A 18 50 B9"));
+    editor.receiveStatus(hexText("CA 01 00 6A 8A 1A 18 50 B9"));
     editor.toggleExhaust();
     EXPECT_EQ(at(lastSent(), 12), 0x51) << "reported running: switch off";
     editor.toggleExhaust();
     EXPECT_EQ(at(lastSent(), 12), 0x50) << "our own switch-off is the newest word";
-    editor.receiveStatus(hex("CA 01 00 6A 8A 1A 18 50 B9"));
+    editor.receiveStatus(hexText("CA 01 00 6A 8A 1A 18 50 B9"));
     editor.toggleExhaust();
     EXPECT_EQ(at(lastSent(), 12), 0x51);
 }
 
 TEST_F(AirConditionerEditorTest, StatusOfUnitOneUpdatesTheLiveState)
 {
-    editor.receiveStatus(hex("CA 01 00 6B 8D 1B 16 50 B9"));
+    editor.receiveStatus(hexText("CA 01 00 6B 8D 1B 16 50 B9"));
     const AirConditionerShown& shown = editor.shown();
     EXPECT_EQ(shown.mode, 0x6B);
     EXPECT_EQ(shown.fanSpeed, 0x8D);
@@ -106,7 +102,7 @@ TEST_F(AirConditionerEditorTest, StatusOfUnitOneUpdatesTheLiveState)
 
 TEST_F(AirConditionerEditorTest, StatusOfAnotherUnitChangesNothing)
 {
-    editor.receiveStatus(hex("CA 02 00 6B 8D 1B 16 50 B9"));
+    editor.receiveStatus(hexText("CA 02 00 6B 8D 1B 16 50 B9"));
     const AirConditionerShown& shown = editor.shown();
     EXPECT_EQ(shown.mode, 0x6A);
     EXPECT_EQ(shown.fanSpeed, 0x8A);
@@ -117,7 +113,7 @@ TEST_F(AirConditionerEditorTest, StatusOfAnotherUnitChangesNothing)
 
 TEST_F(AirConditionerEditorTest, SetTemperatureOutOfRangeIsIgnoredAlone)
 {
-    editor.receiveStatus(hex("CA 01 00 6C 8B 1C 28 50 B9"));  // set temperature 40
+    editor.receiveStatus(hexText("CA 01 00 6C 8B 1C 28 50 B9"));  // set temperature 40
     const AirConditionerShown& shown = editor.shown();
     EXPECT_EQ(shown.setTemperature, 12);
     EXPECT_EQ(shown.mode, 0x6C);
@@ -129,7 +125,7 @@ TEST_F(AirConditionerEditorTest, SetTemperatureOutOfRangeIsIgnoredAlone)
 TEST_F(AirConditionerEditorTest, SettingsAnswerFillsEveryControl)
 {
     //                          fan dflt cen adr... see the frame test for the layout
-    editor.receiveSettings(hex("FD 14 63 B5 02 00 FF 02 02 01 18 02 05 6B 8C 1A 1C 51 00 00"));
+    editor.receiveSettings(hexText("FD 14 63 B5 02 00 FF 02 02 01 18 02 05 6B 8C 1A 1C 51 00 00"));
     const AirConditionerShown& shown = editor.shown();
     EXPECT_EQ(shown.fanTypeIndex, 1);
     EXPECT_EQ(shown.powerOnDefaults, 1);
@@ -146,10 +142,10 @@ TEST_F(AirConditionerEditorTest, SettingsAnswerFillsEveryControl)
 
 TEST_F(AirConditionerEditorTest, SettingsOutOfRangeLeaveTheirControls)
 {
-    editor.receiveSettings(hex("FD 14 63 B5 02 00 FF 02 02 01 18 02 05 6B 8C 1A 1C 51 00 00"));
+    editor.receiveSettings(hexText("FD 14 63 B5 02 00 FF 02 02 01 18 02 05 6B 8C 1A 1C 51 00 00"));
     // Byte 9 = 3 (a restore under way) and 0, byte 13 = 0, fan type 4, set default 40.
-    editor.receiveSettings(hex("FD 14 63 B5 02 00 FF 02 04 03 00 00 00 00 00 28 00 00 00 00"));
-    editor.receiveSettings(hex("FD 14 63 B5 02 00 FF 02 00 00 00 00 00 00 00 00 00 00 00 00"));
+    editor.receiveSettings(hexText("FD 14 63 B5 02 00 FF 02 04 03 00 00 00 00 00 28 00 00 00 00"));
+    editor.receiveSettings(hexText("FD 14 63 B5 02 00 FF 02 00 00 00 00 00 00 00 00 00 00 00 00"));
     const AirConditionerShown& shown = editor.shown();
     EXPECT_EQ(shown.fanTypeIndex, 1);
     EXPECT_EQ(shown.powerOnDefaults, 1) << "neither 0 nor 3 unchecks \"启用\"";
@@ -164,7 +160,7 @@ TEST_F(AirConditionerEditorTest, SettingsOutOfRangeLeaveTheirControls)
 
 TEST_F(AirConditionerEditorTest, AnswerToAnEarlierReadKeepsWhatWasWrittenSince)
 {
-    const QByteArray answer = hex("FD 14 63 B5 02 00 FF 02 02 01 18 02 05 6B 8C 1A 1C 51 00 00");
+    const QByteArray answer = hexText("FD 14 63 B5 02 00 FF 02 02 01 18 02 05 6B 8C 1A 1C 51 00 00");
     editor.readAll();
     editor.setCentralMode(200);
     editor.receiveSettings(answer);  // answers the read, asked before the write

@@ -4,6 +4,7 @@
 
 #include "pty_controller_rig.h"
 #include "sim/room/air_conditioner_module.h"
+#include "hex_text.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -19,11 +20,6 @@ namespace {
 
 // Generous: the suite runs on a loaded two-core machine.
 constexpr int kWaitMs = 20000;
-
-QByteArray hex(const char* text)
-{
-    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
-}
 
 std::uint8_t at(const QByteArray& bytes, int index)
 {
@@ -93,7 +89,7 @@ TEST_F(AirConditionerAgainstSimulator, PresetShowsAndEditsGoOutOneFieldEach)
 {
     preset(roomsim::air_conditioner::settingsRecord(), kPreset);
     // Live: fan only, speed 2, room 27, set 25, exhaust on.
-    preset(roomsim::air_conditioner::liveRecord(), hex("6C 8B 1B 19 50"));
+    preset(roomsim::air_conditioner::liveRecord(), hexText("6C 8B 1B 19 50"));
     ASSERT_TRUE(connectToSimulator());
     page->onShownByRibbon();
 
@@ -123,10 +119,10 @@ TEST_F(AirConditionerAgainstSimulator, PresetShowsAndEditsGoOutOneFieldEach)
 
     const std::vector<QByteArray> control = writes(1);
     ASSERT_EQ(control.size(), 2u);
-    EXPECT_EQ(control[0], hex("FA 14 63 B4 01 01 01 00 6B 00 00 00 00 00 00 00 00 00 00 93"));
+    EXPECT_EQ(control[0], hexText("FA 14 63 B4 01 01 01 00 6B 00 00 00 00 00 00 00 00 00 00 93"));
     const std::vector<QByteArray> settings = writes(2);
     ASSERT_EQ(settings.size(), 1u);
-    EXPECT_EQ(settings[0], hex("FA 14 63 B4 02 01 FF 02 00 00 18 00 00 00 00 00 00 00 00 41"));
+    EXPECT_EQ(settings[0], hexText("FA 14 63 B4 02 01 FF 02 00 00 18 00 00 00 00 00 00 00 00 41"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !page->exhaustPicture()->isRunning(); }, kWaitMs))
         << "the controller's status after the switch stops the picture";
 }
@@ -140,7 +136,7 @@ TEST_F(AirConditionerAgainstSimulator, ReadButtonBringsBackWhatTheControllerHold
 
     // Someone else changes the controller (a wall panel, another PC).
     preset(roomsim::air_conditioner::settingsRecord(), kPreset);
-    preset(roomsim::air_conditioner::liveRecord(), hex("6C 8D 1C 24 51"));
+    preset(roomsim::air_conditioner::liveRecord(), hexText("6C 8D 1C 24 51"));
     QTest::mouseClick(page->readButton(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->defaultExhaustCombo()->currentText() == QStringLiteral("开"); }, kWaitMs));
     EXPECT_EQ(page->centralModeCombo()->currentText(), QStringLiteral("20(大金红外-BRC4C158)"));

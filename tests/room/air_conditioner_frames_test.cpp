@@ -2,6 +2,7 @@
 #include "vantor/room/air_conditioner_control_frame.h"
 #include "vantor/room/air_conditioner_settings_frame.h"
 #include "vantor/room/air_conditioner_status_frame.h"
+#include "hex_text.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +10,6 @@ namespace {
 
 using SettingsField = air_conditioner_settings::Field;
 using ControlField = air_conditioner_control::Field;
-
-QByteArray hex(const char* text)
-{
-    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
-}
 
 std::string spaced(const QByteArray& bytes)
 {
@@ -24,7 +20,7 @@ TEST(AirConditionerSettingsFrame, ReadCarriesNoField)
 {
     //                                 hdr         cmd mdl sub act unit rec  8..18 (all 0)                     cs
     EXPECT_EQ(spaced(air_conditioner_settings::readRequest(0xB3)),
-              spaced(hex("FA 14 63 B3 02 00 FF 02 00 00 00 00 00 00 00 00 00 00 00 27")));
+              spaced(hexText("FA 14 63 B3 02 00 FF 02 00 00 00 00 00 00 00 00 00 00 00 27")));
 }
 
 struct SettingsWrite {
@@ -38,7 +34,7 @@ class AirConditionerSettingsWrite : public ::testing::TestWithParam<SettingsWrit
 TEST_P(AirConditionerSettingsWrite, CarriesOnlyItsField)
 {
     const SettingsWrite& w = GetParam();
-    EXPECT_EQ(spaced(air_conditioner_settings::write(0xB3, w.field, w.value)), spaced(hex(w.frame)));
+    EXPECT_EQ(spaced(air_conditioner_settings::write(0xB3, w.field, w.value)), spaced(hexText(w.frame)));
 }
 
 // FA 14 63 model 02, byte 5 = 1 (write), 6 = FF, 7 = 02, then bytes 8..18, checksum.
@@ -62,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(AirConditionerSettingsFrame, AnswerKeepsEachFieldInItsRangeAlone)
 {
     //               hdr            6  7  fan dflt cen pnl adr mode spd set cur exh 18 cs
-    const QByteArray answer = hex("FD 14 63 B3 02 00 FF 02 03 00  C8  02  07  00   8E  28  0C  50  00 00");
+    const QByteArray answer = hexText("FD 14 63 B3 02 00 FF 02 03 00  C8  02  07  00   8E  28  0C  50  00 00");
     const auto settings = air_conditioner_settings::decode(answer);
     ASSERT_TRUE(settings);
     EXPECT_EQ(settings->value(SettingsField::FanType), 3);
@@ -79,15 +75,15 @@ TEST(AirConditionerSettingsFrame, AnswerKeepsEachFieldInItsRangeAlone)
 
 TEST(AirConditionerSettingsFrame, AnswerOfAnotherRecordIsNoSettings)
 {
-    EXPECT_FALSE(air_conditioner_settings::decode(hex("FD 14 63 B3 01 00 FF 02 03 00 C8 02 07 00 8E 28 0C 50 00 00")));
-    EXPECT_FALSE(air_conditioner_settings::decode(hex("FD 14 63 B3 02 00 FF 02 03")));
+    EXPECT_FALSE(air_conditioner_settings::decode(hexText("FD 14 63 B3 01 00 FF 02 03 00 C8 02 07 00 8E 28 0C 50 00 00")));
+    EXPECT_FALSE(air_conditioner_settings::decode(hexText("FD 14 63 B3 02 00 FF 02 03")));
 }
 
 TEST(AirConditionerControlFrame, ReadAddressesNoUnit)
 {
     //                                               hdr     sub act unit 7..18                                  cs
     EXPECT_EQ(spaced(air_conditioner_control::readRequest(0xB8)),
-              spaced(hex("FA 14 63 B8 01 00 00 00 00 00 00 00 00 00 00 00 00 00 00 2A")));
+              spaced(hexText("FA 14 63 B8 01 00 00 00 00 00 00 00 00 00 00 00 00 00 00 2A")));
 }
 
 struct ControlWrite {
@@ -101,7 +97,7 @@ class AirConditionerControlWrite : public ::testing::TestWithParam<ControlWrite>
 TEST_P(AirConditionerControlWrite, AddressesUnitOneWithOnlyItsField)
 {
     const ControlWrite& w = GetParam();
-    EXPECT_EQ(spaced(air_conditioner_control::write(0xB3, w.field, w.value)), spaced(hex(w.frame)));
+    EXPECT_EQ(spaced(air_conditioner_control::write(0xB3, w.field, w.value)), spaced(hexText(w.frame)));
 }
 
 // FA 14 63 model 01, byte 5 = 1 (write), 6 = unit 1, 7 = 0, 8 mode, 9 speed, 10 = 0, 11 set
@@ -118,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(AirConditionerStatusFrame, ReadsEveryField)
 {
     //                                   unit ..  mode speed room set exhaust
-    const auto status = air_conditioner_status::decode(hex("CA 01 00 6B 8C 1B 18 50 B9"));
+    const auto status = air_conditioner_status::decode(hexText("CA 01 00 6B 8C 1B 18 50 B9"));
     ASSERT_TRUE(status);
     EXPECT_EQ(status->unit, 1);
     EXPECT_EQ(status->mode, 0x6B);
@@ -130,9 +126,9 @@ TEST(AirConditionerStatusFrame, ReadsEveryField)
 
 TEST(AirConditionerStatusFrame, NeedsBothMarks)
 {
-    EXPECT_FALSE(air_conditioner_status::decode(hex("CA 01 00 6B 8C 1B 18 50 B8")));
-    EXPECT_FALSE(air_conditioner_status::decode(hex("CB 01 00 6B 8C 1B 18 50 B9")));
-    EXPECT_FALSE(air_conditioner_status::decode(hex("CA 01 00 6B 8C 1B 18 50")));
+    EXPECT_FALSE(air_conditioner_status::decode(hexText("CA 01 00 6B 8C 1B 18 50 B8")));
+    EXPECT_FALSE(air_conditioner_status::decode(hexText("CB 01 00 6B 8C 1B 18 50 B9")));
+    EXPECT_FALSE(air_conditioner_status::decode(hexText("CA 01 00 6B 8C 1B 18 50")));
 }
 
 TEST(CentralModeTexts, NameTheFirstTwentyFourAndNumberTheRest)

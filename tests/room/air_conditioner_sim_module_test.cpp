@@ -2,6 +2,7 @@
 #include "sim/core/room_controller.h"
 
 #include "answer_frames.h"
+#include "hex_text.h"
 
 #include <gtest/gtest.h>
 
@@ -40,11 +41,6 @@ protected:
     roomsim::RoomController controller{roomsim::ControllerSettings{0xB3, 9600, {}}};
 };
 
-QByteArray simHex(const char* text)
-{
-    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
-}
-
 TEST_F(AirConditionerModule, FactorySettingsReadBackWithEveryField)
 {
     const QByteArray answer = only(send(settingsFrame(0)));
@@ -71,10 +67,10 @@ TEST_F(AirConditionerModule, WriteChangesOnlyItsFieldAndFactoryRestoresAll)
 TEST_F(AirConditionerModule, ControlIsAnsweredWithTheStatusOfUnitOne)
 {
     //                                        unit .. mode spd room set exh
-    EXPECT_EQ(only(send(controlFrame(0))), simHex("CA 01 00 6A 8A 1A 18 51 B9"));
-    EXPECT_EQ(only(send(controlFrame(1, {{8, 0x6B}}))), simHex("CA 01 00 6B 8A 1A 18 51 B9"));
-    EXPECT_EQ(only(send(controlFrame(1, {{12, 0x50}}))), simHex("CA 01 00 6B 8A 1A 18 50 B9"));
-    EXPECT_EQ(only(send(controlFrame(1, {{9, 0x8D}, {11, 30}}))), simHex("CA 01 00 6B 8D 1A 1E 50 B9"));
+    EXPECT_EQ(only(send(controlFrame(0))), hexText("CA 01 00 6A 8A 1A 18 51 B9"));
+    EXPECT_EQ(only(send(controlFrame(1, {{8, 0x6B}}))), hexText("CA 01 00 6B 8A 1A 18 51 B9"));
+    EXPECT_EQ(only(send(controlFrame(1, {{12, 0x50}}))), hexText("CA 01 00 6B 8A 1A 18 50 B9"));
+    EXPECT_EQ(only(send(controlFrame(1, {{9, 0x8D}, {11, 30}}))), hexText("CA 01 00 6B 8D 1A 1E 50 B9"));
 }
 
 }  // namespace

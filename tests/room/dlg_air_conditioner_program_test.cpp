@@ -3,6 +3,7 @@
 #include "fake_page_context.h"
 #include "vantor/link/receive_dispatcher.h"
 #include "vantor/room/exhaust_fan_picture.h"
+#include "hex_text.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -15,11 +16,6 @@
 #include <memory>
 
 namespace {
-
-QByteArray pageHex(const char* text)
-{
-    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
-}
 
 std::uint8_t at(const QByteArray& bytes, int index)
 {
@@ -84,10 +80,10 @@ TEST_F(AirConditionerPageTest, ControlsSendTheirOneField)
     connect();
     QTest::mouseClick(page->modeRadio(1), Qt::LeftButton);  // "制热"
     ASSERT_EQ(sent().size(), 1);
-    EXPECT_EQ(lastSent(), pageHex("FA 14 63 B3 01 01 01 00 6B 00 00 00 00 00 00 00 00 00 00 92"));
+    EXPECT_EQ(lastSent(), hexText("FA 14 63 B3 01 01 01 00 6B 00 00 00 00 00 00 00 00 00 00 92"));
 
     page->centralModeCombo()->activated(23);  // "24(海信485-集控盒B541)"
-    EXPECT_EQ(lastSent(), pageHex("FA 14 63 B3 02 01 FF 02 00 00 18 00 00 00 00 00 00 00 00 40"));
+    EXPECT_EQ(lastSent(), hexText("FA 14 63 B3 02 01 FF 02 00 00 18 00 00 00 00 00 00 00 00 40"));
     page->centralModeCombo()->activated(199);  // "200"
     EXPECT_EQ(at(lastSent(), 10), 200);
     page->addressCombo()->activated(254);
@@ -115,7 +111,7 @@ TEST_F(AirConditionerPageTest, AnswersShowWithoutBeingWrittenBack)
     connect();
     fakes.dispatcher.dispatch(
         answer_frames::sealed({0xFD, 0x14, 0x63, 0xB3, 0x02, 0, 0xFF, 0x02, 3, 2, 24, 2, 9, 0x6C, 0x8D, 30, 20, 0x50}, 20));
-    fakes.dispatcher.dispatch(pageHex("CA 01 00 6B 8E 1B 16 50 B9"));
+    fakes.dispatcher.dispatch(hexText("CA 01 00 6B 8E 1B 16 50 B9"));
     EXPECT_EQ(page->fanTypeCombo()->currentText(), QStringLiteral("双水管"));
     EXPECT_TRUE(page->defaultsOffRadio()->isChecked());
     EXPECT_EQ(page->centralModeCombo()->currentText(), QStringLiteral("24(海信485-集控盒B541)"));
@@ -135,7 +131,7 @@ TEST_F(AirConditionerPageTest, AnswersShowWithoutBeingWrittenBack)
     EXPECT_TRUE(page->exhaustPicture()->isRunning());
     EXPECT_TRUE(sent().isEmpty());
 
-    fakes.dispatcher.dispatch(pageHex("CA 01 00 6B 8E 1B 16 51 B9"));
+    fakes.dispatcher.dispatch(hexText("CA 01 00 6B 8E 1B 16 51 B9"));
     EXPECT_FALSE(page->exhaustPicture()->isRunning());
 }
 
@@ -149,7 +145,7 @@ TEST_F(AirConditionerPageTest, FactoryRestoreAsksFirstStartingOnNo)
     EXPECT_EQ(fakes.prompts.preselections.front(), UserPrompts::Preselected::No);
 
     QTest::mouseClick(page->factoryButton(), Qt::LeftButton);
-    EXPECT_EQ(lastSent(), pageHex("FA 14 63 B3 02 01 FF 02 00 03 00 00 00 00 00 00 00 00 00 2B"));
+    EXPECT_EQ(lastSent(), hexText("FA 14 63 B3 02 01 FF 02 00 03 00 00 00 00 00 00 00 00 00 2B"));
 }
 
 }  // namespace
